@@ -1,0 +1,100 @@
+#include "platform/resources/ResourceStore.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+ResourceStore& ResourceStore::Main() {
+    static ResourceStore store;
+    return store;
+}
+
+void ResourceStore::SetRoot(const fs::path& root) {
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(root, ec);
+    root_ = ec ? root : canonical;
+}
+
+bool ResourceStore::IsSafePath(std::string_view path) const {
+    if (path.empty()) return false;
+    if (path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find('\0') != std::string_view::npos)
+        return false;
+    fs::path p{std::string(path)};
+    if (p.is_absolute() || p.has_root_name()) return false;
+    for (const fs::path& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+std::optional<fs::path> ResourceStore::Resolve(std::string_view path,
+                                               std::initializer_list<std::string_view> extensions) const {
+    if (!IsSafePath(path)) {
+        Log::Warning("ResourceStore refused path : " + std::string(path));
+        return std::nullopt;
+    }
+    fs::path base = root_ / fs::path(std::string(path));
+    std::error_code ec;
+    std::string ext = base.extension().string();
+    for (std::string_view e : extensions) {
+        if (!ext.empty() && ext == e && fs::is_regular_file(base, ec)) return base;
+    }
+    for (std::string_view e : extensions) {
+        fs::path candidate = base;
+        candidate += std::string(e);
+        if (fs::is_regular_file(candidate, ec)) {
+            // A symbolic link inside the store must not lead out of it.
+            fs::path real = fs::weakly_canonical(candidate, ec);
+            if (ec) continue;
+            auto rel = real.lexically_relative(root_);
+            if (rel.empty() || *rel.begin() == "..") {
+                Log::Warning("ResourceStore refused path : " + std::string(path));
+                return std::nullopt;
+            }
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ResourceStore::ReadBytes(std::string_view path,
+                                                    std::initializer_list<std::string_view> extensions) const {
+    auto file = Resolve(path, extensions);
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::optional<std::string> ResourceStore::ReadText(std::string_view path) const {
+    return ReadBytes(path, {".xml", ".txt", ".json"});
+}
+
+std::optional<fs::path> ResourceStore::Locate(const fs::path& executable) {
+    std::error_code ec;
+    std::vector<fs::path> candidates;
+    if (!executable.empty()) {
+        fs::path dir = fs::weakly_canonical(executable, ec).parent_path();
+        candidates.push_back(dir / "resources");
+        candidates.push_back(dir.parent_path() / "resources");
+        candidates.push_back(dir.parent_path() / "share" / "vosket" / "resources");
+    }
+#ifdef VOSKET_SOURCE_RESOURCES
+    candidates.emplace_back(VOSKET_SOURCE_RESOURCES);
+#endif
+    candidates.push_back(fs::current_path(ec) / "resources");
+    for (const fs::path& c : candidates)
+        if (fs::is_directory(c / "Table", ec) || fs::is_directory(c / "Prefabs", ec)) return c;
+    for (const fs::path& c : candidates)
+        if (fs::is_directory(c, ec)) return c;
+    return std::nullopt;
+}
+
+}  // namespace platform

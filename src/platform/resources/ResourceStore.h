@@ -1,0 +1,44 @@
+#pragma once
+// The resource store: content under one root folder, addressed by a path
+// without extension ("Table/FireTable", "Prefabs/UI/UIStage").
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class ResourceStore {
+public:
+    // The store the running game reads from.
+    static ResourceStore& Main();
+
+    void SetRoot(const std::filesystem::path& root);
+    const std::filesystem::path& Root() const { return root_; }
+
+    // A path is refused when it is absolute, contains "..", a backslash or a
+    // NUL, or would resolve outside the root.
+    bool IsSafePath(std::string_view path) const;
+
+    // The file a resource path names: the path itself when it has one of the
+    // extensions, else the first of path + ext that exists. Refused paths log
+    // "ResourceStore refused path : " + path and give nothing.
+    std::optional<std::filesystem::path> Resolve(std::string_view path,
+                                                 std::initializer_list<std::string_view> extensions) const;
+
+    // Whole file as text (".xml", ".txt" or ".json").
+    std::optional<std::string> ReadText(std::string_view path) const;
+    // Whole file as bytes, for any extension list.
+    std::optional<std::string> ReadBytes(std::string_view path,
+                                         std::initializer_list<std::string_view> extensions) const;
+
+    // Finds the resources/ folder: next to the executable, in the source tree
+    // the binary was built from, or in the working directory.
+    static std::optional<std::filesystem::path> Locate(const std::filesystem::path& executable);
+
+private:
+    std::filesystem::path root_;
+};
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+// Test runner set-up: quiet log echo, no real audio or video devices.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/core/Log.h"
+
+int main(int argc, char** argv) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    platform::Log::SetEcho(false);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
