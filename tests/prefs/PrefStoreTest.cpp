@@ -178,6 +178,15 @@ TEST(PrefStore, QuickIntervalAndMemoryOnly) {
     EXPECT_EQ(memoryOnly.WriteCount(), 0u);
 }
 
+TEST(PrefStore, SwitchingDirectoryWritesTheOldOneFirst) {
+    ScratchDir a, b;
+    PrefStore store(a.Path());
+    store.SetInt("v", 1);
+    ASSERT_TRUE(store.SetDirectory(b.Path()));
+    EXPECT_FALSE(store.HasKey("v"));
+    EXPECT_EQ(PrefStore(a.Path()).GetInt("v"), 1);
+}
+
 TEST(PrefStore, WritesKeepTheBackupOneStepBehind) {
     ScratchDir dir;
     PrefStore store(dir.Path());

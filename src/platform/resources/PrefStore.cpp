@@ -230,8 +230,10 @@ ReadResult ReadFile(const fs::path& path, ValueMap& values) {
 }  // namespace
 
 PrefStore& PrefStore::Main() {
-    static PrefStore store;
-    return store;
+    // Never destroyed: the log it might write to at exit could already be
+    // gone. The engine flushes it at teardown.
+    static PrefStore* store = new PrefStore();
+    return *store;
 }
 
 fs::path PrefStore::DefaultDirectory() {
@@ -251,6 +253,7 @@ PrefStore::~PrefStore() {
 }
 
 bool PrefStore::SetDirectory(const fs::path& directory) {
+    Flush();  // what the old directory has not seen yet
     std::error_code ec;
     fs::create_directories(directory, ec);
     if (ec || !fs::is_directory(directory, ec)) {

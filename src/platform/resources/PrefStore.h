@@ -33,7 +33,8 @@ public:
     static constexpr double kDefaultFlushInterval = 1.0;
 
     // The running game's store. It is memory-only until the app gives it a
-    // directory with SetDirectory.
+    // directory with SetDirectory. It lives to the end of the process and is
+    // not flushed by a destructor: the engine's teardown calls Flush.
     static PrefStore& Main();
 
     // "$XDG_DATA_HOME/vosket" when that variable holds an absolute path,
@@ -42,13 +43,15 @@ public:
 
     PrefStore() = default;  // memory-only
     explicit PrefStore(const std::filesystem::path& directory) { SetDirectory(directory); }
-    ~PrefStore();           // flushes what is still unwritten
+    ~PrefStore();           // writes what is still unwritten
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
 
-    // Creates the directory if needed and loads the store kept there,
-    // replacing what is in memory. False (with a log line) when the
-    // directory cannot be created; the store then stays memory-only.
+    // Writes pending changes to the current directory, if any, then creates
+    // the new one if needed and loads the store kept there, replacing what
+    // is in memory; the app calls it before the game touches any key. False
+    // (with a log line) when the directory cannot be created; the store then
+    // stays memory-only.
     bool SetDirectory(const std::filesystem::path& directory);
     const std::filesystem::path& Directory() const { return directory_; }
     std::filesystem::path FilePath() const;  // empty when memory-only
