@@ -1,0 +1,22 @@
+#include "table/TableLoader.h"
+
+#include <string>
+
+#include "platform/core/Log.h"
+#include "table/DataTableMgr.h"
+#include "table/TableException.h"
+
+namespace Framework::Table {
+
+bool LoadAllTablesGuarded() {
+    DataTableMgr& tables = DataTableMgr::Instance();
+    tables.Initialize();
+    try {
+        return tables.LoadAll();
+    } catch (const InvalidTableDataException& error) {
+        platform::Log::Error(std::string("Table Data Error : ") + error.what());
+    }
+    return false;
+}
+
+}  // namespace Framework::Table
