@@ -13,6 +13,7 @@
 //  - every key holds exactly what that frame wrote.
 // The next child starts from that state, as the game would after a crash.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,6 +117,8 @@ TEST(PrefStoreCrash, KilledAtRandomMomentsAlwaysLoadsTheLastWrite) {
         ::close(fds[1]);
 
         Message m{};
+        pollfd ready{fds[0], POLLIN, 0};
+        if (::poll(&ready, 1, 20000) != 1) ::kill(pid, SIGKILL);  // a stuck child fails the round, not the run
         ASSERT_EQ(::read(fds[0], &m, sizeof m), static_cast<ssize_t>(sizeof m)) << "child did not start";
         EXPECT_EQ(m.kind, 0);
         EXPECT_EQ(m.frame, lastLoaded) << "the child loaded something else than the parent did";
