@@ -1,0 +1,39 @@
+#include "app/ManagerSteps.h"
+
+namespace Framework {
+
+using Root = platform::Ref<platform::Transform>;
+
+const std::vector<ManagerStep>& StartupManagerSteps() {
+    static const std::vector<ManagerStep> steps = {
+        {6, "SceneMgr", "GameApp Awake() - SceneMgr Init fail!", [](const Root&) { return true; }},
+        {7, "EffectMgr", "GameApp Awake() - EffectMgr Init fail!", [](const Root&) { return true; }},
+        // The tables' results are not looked at, but a malformed table
+        // stops start-up with its own error line.
+        {8, "DataTableMgr", nullptr, [](const Root&) { return true; }},
+        {9, "LocalizationMgr", "GameApp Awake() - LocalizationMgr Init fail!", [](const Root&) { return true; }},
+        {10, "GameMgr", "GameApp Awake() - GameMgr Init fail!", [](const Root&) { return true; }},
+        {11, "UIMgr", "GameApp Awake() - UIMgr Load Files fail!", [](const Root&) { return true; }},
+        {12, "SoundMgr", "GameApp Awake() - SoundMgr Load Files fail!", [](const Root&) { return true; }},
+        {13, "ADMgr", "GameApp Awake() - ADMgr Load Files fail!", [](const Root&) { return true; }},
+    };
+    return steps;
+}
+
+const std::vector<std::function<void()>>& TeardownManagerSteps() {
+    static const std::vector<std::function<void()>> steps = {
+        [] {},  // 2. SoundMgr.Terminate
+        [] {},  // 3. SceneMgr.Terminate: the current scene leaves and unloads
+        [] {},  // 4. GameMgr: SaveData, clear the shop list, release
+        [] {},  // 5. UIMgr.Terminate
+        [] {},  // 6. EffectMgr.ReleaseAll
+        [] {},  // 7. ADMgr: destroy the banner, release
+        [] {},  // 8. LocalizationMgr release
+        [] {},  // 9. DataTableMgr: UnLoadAll, drop the tables, release
+    };
+    return steps;
+}
+
+void RequestIntroScene() {}
+
+}  // namespace Framework

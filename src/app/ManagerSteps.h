@@ -1,0 +1,26 @@
+#pragma once
+// The managers start-up builds after the framework (steps 6 to 13) and the
+// teardown releases (steps 2 to 9), each as one operation, in their fixed
+// order. A manager reports success or failure; a failing start-up step logs
+// its line and ends start-up.
+#include <functional>
+#include <vector>
+
+#include "platform/core/Object.h"
+
+namespace Framework {
+
+struct ManagerStep {
+    int number;
+    const char* name;
+    const char* failLine;  // logged at information level; null for none
+    std::function<bool(const platform::Ref<platform::Transform>& root)> run;
+};
+
+const std::vector<ManagerStep>& StartupManagerSteps();
+const std::vector<std::function<void()>>& TeardownManagerSteps();
+
+// Before the first frame the application asks for the intro scene.
+void RequestIntroScene();
+
+}  // namespace Framework

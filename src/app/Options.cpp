@@ -1,0 +1,97 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace Framework {
+
+namespace {
+bool ParseDouble(const std::string& s, double& out) {
+    const char* end = s.data() + s.size();
+    auto r = std::from_chars(s.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
+}
+template <class T>
+bool ParseInt(const std::string& s, T& out) {
+    const char* end = s.data() + s.size();
+    auto r = std::from_chars(s.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end;
+}
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: vosket [options]\n"
+           "  --help                 show this text\n"
+           "  --headless             run without a window or audio device, with a fixed step\n"
+           "  --seconds S            headless: stop after S seconds of game time\n"
+           "  --frames N             headless: stop after N frames\n"
+           "  --dt D                 headless: the fixed step in seconds (default 0.016667)\n"
+           "  --size WxH             screen size in pixels (window 540x960, headless 1080x1920)\n"
+           "  --screenshot T:FILE    save the frame at game time T as a PNG (repeatable)\n"
+           "  --data-dir DIR         where progress and the log are kept\n"
+           "                         (default $XDG_DATA_HOME/vosket or ~/.local/share/vosket)\n"
+           "  --resources DIR        the game's resources folder (found by itself otherwise)\n"
+           "  --seed N               seed of the random draws\n"
+           "  --log FILE             also write every log line to FILE as 'LEVEL text'\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult res;
+    Options& o = res.options;
+    auto fail = [&res](const std::string& msg) {
+        res.error = msg;
+        return res;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--seconds") {
+            if (!value(v) || !ParseDouble(v, o.seconds) || o.seconds <= 0)
+                return fail("--seconds needs a positive number of seconds");
+        } else if (a == "--frames") {
+            if (!value(v) || !ParseInt(v, o.frames) || o.frames <= 0)
+                return fail("--frames needs a positive whole number");
+        } else if (a == "--dt") {
+            if (!value(v) || !ParseDouble(v, o.dt) || o.dt <= 0 || o.dt > 1)
+                return fail("--dt needs a step in seconds between 0 and 1");
+        } else if (a == "--size") {
+            size_t x = std::string::npos;
+            if (!value(v) || (x = v.find('x')) == std::string::npos || !ParseInt(v.substr(0, x), o.width) ||
+                !ParseInt(v.substr(x + 1), o.height) || o.width < 16 || o.height < 16 || o.width > 8192 ||
+                o.height > 8192)
+                return fail("--size needs WIDTHxHEIGHT in pixels, each 16 to 8192");
+        } else if (a == "--screenshot") {
+            Screenshot s;
+            size_t colon = std::string::npos;
+            if (!value(v) || (colon = v.find(':')) == std::string::npos || !ParseDouble(v.substr(0, colon), s.time) ||
+                s.time < 0 || colon + 1 >= v.size())
+                return fail("--screenshot needs TIME:FILE.png");
+            s.file = v.substr(colon + 1);
+            o.screenshots.push_back(s);
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+        } else if (a == "--resources") {
+            if (!value(o.resourcesDir) || o.resourcesDir.empty()) return fail("--resources needs a folder");
+        } else if (a == "--seed") {
+            unsigned long long seed = 0;
+            if (!value(v) || !ParseInt(v, seed)) return fail("--seed needs a whole number");
+            o.seed = seed;
+        } else if (a == "--log") {
+            if (!value(o.logFile) || o.logFile.empty()) return fail("--log needs a file");
+        } else {
+            return fail("unknown option " + a + " (see --help)");
+        }
+    }
+    return res;
+}
+
+}  // namespace Framework

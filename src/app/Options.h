@@ -1,0 +1,36 @@
+#pragma once
+// The command line of the game.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Framework {
+
+struct Screenshot {
+    double time = 0;
+    std::string file;
+};
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    double seconds = 0;       // headless: stop at this game time (0: none)
+    long long frames = 0;     // headless: stop after this many frames (0: none)
+    double dt = 1.0 / 60.0;   // headless fixed step
+    std::string dataDir;
+    std::string resourcesDir;
+    std::optional<unsigned long long> seed;
+    std::string logFile;
+    int width = 0, height = 0;  // 0: the back end's default
+    std::vector<Screenshot> screenshots;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace Framework

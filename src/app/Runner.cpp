@@ -1,0 +1,131 @@
+#include "app/Runner.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <random>
+
+#include "app/CameraResolution.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/media/Renderer.h"
+#include "platform/resources/ResourceStore.h"
+#include "platform/sdl/SdlBackend.h"
+
+namespace fs = std::filesystem;
+
+namespace Framework {
+
+namespace Log = platform::Log;
+
+std::string ResolveDataDir(const std::string& requested) {
+    fs::path dir;
+    if (!requested.empty()) {
+        dir = requested;
+    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        dir = fs::path(xdg) / "vosket";
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        dir = fs::path(home) / ".local" / "share" / "vosket";
+    } else {
+        dir = fs::current_path() / "vosket-data";
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return dir.string();
+}
+
+namespace {
+
+// Takes the screenshots the command line asks for, at their game times.
+class ScreenshotTaker {
+public:
+    explicit ScreenshotTaker(std::vector<Screenshot> shots) : shots_(std::move(shots)) {}
+    // Before the frame is drawn: does this frame need a picture?
+    bool Due() const {
+        for (const Screenshot& s : shots_)
+            if (!s.file.empty() && platform::Time::time() + 1e-9 >= s.time) return true;
+        return false;
+    }
+    void SaveDue(SDL_Renderer* target) {
+        for (Screenshot& s : shots_) {
+            if (s.file.empty() || platform::Time::time() + 1e-9 < s.time) continue;
+            if (platform::Renderer::SaveTarget(target, s.file)) Log::Info("Screenshot saved : " + s.file);
+            s.file.clear();
+        }
+    }
+
+private:
+    std::vector<Screenshot> shots_;
+};
+
+}  // namespace
+
+int RunGame(const Options& options, const char* argv0) {
+    const std::string dataDir = ResolveDataDir(options.dataDir);
+    if (!options.logFile.empty()) {
+        if (!Log::SetFile(options.logFile)) {
+            std::cerr << "vosket: cannot write the log file " << options.logFile << "\n";
+            return 2;
+        }
+    } else {
+        Log::SetFile((fs::path(dataDir) / "vosket.log").string());
+    }
+
+    fs::path resources = options.resourcesDir;
+    if (resources.empty()) {
+        auto found = platform::ResourceStore::Locate(argv0 ? fs::path(argv0) : fs::path());
+        if (found) resources = *found;
+    }
+    std::error_code ec;
+    if (resources.empty() || !fs::is_directory(resources, ec)) {
+        Log::Error("Resources folder not found" + (resources.empty() ? std::string() : " : " + resources.string()));
+        return 1;
+    }
+    platform::ResourceStore::Main().SetRoot(resources);
+
+    unsigned long long seed = options.seed ? *options.seed : (options.headless ? 1ull : std::random_device{}());
+    platform::Random::Main().Seed(seed);
+
+    platform::Engine& engine = platform::Engine::Get();
+    platform::ScreenSettings& screen = engine.screen();
+    platform::HeadlessBackend* headless = nullptr;
+    if (options.headless) {
+        screen.width = options.width ? options.width : 1080;
+        screen.height = options.height ? options.height : 1920;
+        auto backend = std::make_unique<platform::HeadlessBackend>(options.dt);
+        headless = backend.get();
+        engine.SetBackend(std::move(backend));
+    } else {
+        screen.width = options.width ? options.width : 540;
+        screen.height = options.height ? options.height : 960;
+        engine.SetBackend(std::make_unique<platform::SdlBackend>());
+    }
+    if (!engine.Init()) {
+        Log::Error("The game could not open its window");
+        return 1;
+    }
+
+    auto shots = std::make_shared<ScreenshotTaker>(options.screenshots);
+    engine.AddFrameStartHook([shots, headless] {
+        if (headless && shots->Due()) headless->RequestRender();
+    });
+    engine.AddRenderHook([shots, &engine] {
+        SDL_Renderer* target = engine.backend()->Renderer();
+        platform::Renderer::Main().DrawFrame(target);
+        if (shots->Due()) shots->SaveDue(target);
+    });
+
+    engine.RegisterScene(0, BuildStartScene);
+    engine.LoadScene(0);
+    engine.Run(options.seconds, options.frames);
+    engine.ClearHooks();
+    Log::SetFile("");
+    return 0;
+}
+
+}  // namespace Framework

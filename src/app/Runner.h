@@ -1,0 +1,14 @@
+#pragma once
+// Sets up the engine from the command line and runs the game.
+#include "app/Options.h"
+
+namespace Framework {
+
+// The data directory: --data-dir, else $XDG_DATA_HOME/vosket, else
+// ~/.local/share/vosket. Created when missing.
+std::string ResolveDataDir(const std::string& requested);
+
+// Runs the game as the options ask; the process exit code.
+int RunGame(const Options& options, const char* argv0);
+
+}  // namespace Framework

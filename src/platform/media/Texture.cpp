@@ -1,0 +1,149 @@
+#include "platform/media/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+
+namespace {
+SDL_Surface* ToRgba(SDL_Surface* s) {
+    if (!s) return nullptr;
+    if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+
+SDL_Surface* RasteriseSvg(const std::string& svg, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) return nullptr;
+#if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+#else
+    (void)w;
+    (void)h;
+    SDL_Surface* s = IMG_LoadTyped_RW(rw, 0, "SVG");
+#endif
+    SDL_RWclose(rw);
+    return ToRgba(s);
+}
+}  // namespace
+
+Texture::~Texture() {
+    DropGpu();
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Texture::DropGpu() {
+    for (auto& [size, g] : gpu_)
+        if (g.tex) SDL_DestroyTexture(g.tex);
+    gpu_.clear();
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return nullptr;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    std::string ext = file.size() > 4 ? file.substr(file.size() - 4) : "";
+    std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
+    return LoadMemory(ss.str(), ext == ".svg");
+}
+
+std::shared_ptr<Texture> Texture::LoadMemory(const std::string& bytes, bool svg) {
+    std::shared_ptr<Texture> t(new Texture());
+    if (svg) {
+        t->svg_ = bytes;
+        t->surface_ = RasteriseSvg(bytes, 0, 0);
+    } else {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        if (rw) {
+            t->surface_ = ToRgba(IMG_Load_RW(rw, 1));
+        }
+    }
+    if (!t->surface_) {
+        Log::Warning(std::string("Texture could not be decoded : ") + IMG_GetError());
+        return nullptr;
+    }
+    t->width_ = t->surface_->w;
+    t->height_ = t->surface_->h;
+    t->ScanAlpha();
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::Create(int width, int height) {
+    std::shared_ptr<Texture> t(new Texture());
+    t->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!t->surface_) return nullptr;
+    t->width_ = t->surface_->w;
+    t->height_ = t->surface_->h;
+    return t;
+}
+
+void Texture::ScanAlpha() {
+    hasAlpha_ = false;
+    if (!surface_) return;
+    SDL_LockSurface(surface_);
+    for (int y = 0; y < surface_->h && !hasAlpha_; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
+        for (int x = 0; x < surface_->w; ++x)
+            if (row[x * 4 + 3] != 255) {
+                hasAlpha_ = true;
+                break;
+            }
+    }
+    SDL_UnlockSurface(surface_);
+}
+
+uint32_t Texture::GetPixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+void Texture::SetPixel(int x, int y, uint32_t rgba) {
+    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = static_cast<uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    p[0] = uint8_t(rgba >> 24);
+    p[1] = uint8_t(rgba >> 16);
+    p[2] = uint8_t(rgba >> 8);
+    p[3] = uint8_t(rgba);
+    if (p[3] != 255) hasAlpha_ = true;
+}
+
+SDL_Texture* Texture::ForRenderer(SDL_Renderer* renderer, int drawWidth, int drawHeight) {
+    if (!renderer || !surface_) return nullptr;
+    if (renderer != gpuRenderer_) {
+        DropGpu();
+        gpuRenderer_ = renderer;
+    }
+    // Raster art has one GPU copy; vector art one per drawn size, with the
+    // size rounded so small animation changes do not rasterise again.
+    std::pair<int, int> key{0, 0};
+    if (isVector()) {
+        auto snap = [](int v) { return v <= 64 ? std::max(1, v) : ((v + 15) / 16) * 16; };
+        key = {snap(drawWidth), snap(drawHeight)};
+    }
+    Gpu& g = gpu_[key];
+    if (g.tex && g.version == version_) return g.tex;
+    if (g.tex) SDL_DestroyTexture(g.tex);
+    SDL_Surface* src = surface_;
+    SDL_Surface* owned = nullptr;
+    if (isVector() && (key.first != width_ || key.second != height_)) {
+        owned = RasteriseSvg(svg_, key.first, key.second);
+        if (owned) src = owned;
+    }
+    g.tex = SDL_CreateTextureFromSurface(renderer, src);
+    if (g.tex) SDL_SetTextureBlendMode(g.tex, hasAlpha_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    g.version = version_;
+    if (owned) SDL_FreeSurface(owned);
+    return g.tex;
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+// A texture: pixels loaded from PNG or JPG, or SVG art that is rasterised
+// once for each size it is drawn at. Created pixel buffers (screen captures,
+// photos) are textures too.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace platform {
+
+class Texture {
+public:
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // From a file; SVG is kept as vector data.
+    static std::shared_ptr<Texture> LoadFile(const std::string& file);
+    // From encoded bytes (PNG, JPG, SVG).
+    static std::shared_ptr<Texture> LoadMemory(const std::string& bytes, bool svg);
+    // An empty RGBA texture.
+    static std::shared_ptr<Texture> Create(int width, int height);
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool isVector() const { return !svg_.empty(); }
+
+    // 32-bit pixels, RGBA in memory order, rows from the top.
+    uint32_t GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, uint32_t rgba);
+    SDL_Surface* Surface() const { return surface_; }
+    // Marks the pixels changed so the next draw uploads them.
+    void Apply() { ++version_; }
+
+    // A GPU texture for this renderer at the size it is drawn (vector art is
+    // rasterised at that size, once, and kept).
+    SDL_Texture* ForRenderer(SDL_Renderer* renderer, int drawWidth, int drawHeight);
+    // Whether any pixel is not fully opaque (drawn with blending only then).
+    bool HasAlpha() const { return hasAlpha_; }
+    size_t CachedSizes() const { return gpu_.size(); }
+
+private:
+    Texture() = default;
+    void ScanAlpha();
+    std::string name_;
+    std::string svg_;
+    SDL_Surface* surface_ = nullptr;  // raster pixels, or the SVG at its natural size
+    int width_ = 0, height_ = 0;
+    bool hasAlpha_ = true;
+    int version_ = 0;
+    struct Gpu {
+        SDL_Texture* tex = nullptr;
+        int version = -1;
+    };
+    SDL_Renderer* gpuRenderer_ = nullptr;
+    std::map<std::pair<int, int>, Gpu> gpu_;
+    void DropGpu();
+};
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+#include "platform/resources/Assets.h"
+
+#include "platform/core/Log.h"
+#include "platform/resources/ResourceStore.h"
+
+namespace platform {
+
+Assets& Assets::Main() {
+    static Assets assets;
+    return assets;
+}
+
+std::shared_ptr<const Template> Assets::LoadTemplate(const std::string& path) {
+    auto it = templates_.find(path);
+    if (it != templates_.end()) return it->second;
+    auto text = ResourceStore::Main().ReadBytes(path, {".xml"});
+    if (!text) return nullptr;
+    std::shared_ptr<const Template> t = Template::Parse(*text, path);
+    if (t) templates_[path] = t;
+    return t;
+}
+
+std::shared_ptr<Texture> Assets::LoadTexture(const std::string& path) {
+    auto it = textures_.find(path);
+    if (it != textures_.end()) return it->second;
+    auto file = ResourceStore::Main().Resolve(path, {".png", ".jpg", ".jpeg", ".svg"});
+    if (!file) return nullptr;
+    auto t = Texture::LoadFile(file->string());
+    if (!t) {
+        Log::Warning("Texture could not be loaded : " + path);
+        return nullptr;
+    }
+    textures_[path] = t;
+    return t;
+}
+
+std::shared_ptr<AudioClip> Assets::LoadClip(const std::string& path) {
+    auto it = clips_.find(path);
+    if (it != clips_.end()) return it->second;
+    auto file = ResourceStore::Main().Resolve(path, {".ogg", ".wav"});
+    if (!file) return nullptr;
+    auto c = AudioClip::LoadFile(file->string());
+    if (c) clips_[path] = c;
+    return c;
+}
+
+std::shared_ptr<const AnimationClipData> Assets::LoadAnimationClip(const std::string& path) {
+    auto it = anims_.find(path);
+    if (it != anims_.end()) return it->second;
+    auto text = ResourceStore::Main().ReadBytes(path, {".xml"});
+    if (!text) return nullptr;
+    auto doc = std::make_shared<pugi::xml_document>();
+    pugi::xml_parse_result r = doc->load_buffer(text->data(), text->size());
+    if (!r) {
+        Log::Warning("Animation clip " + path + " : " + r.description());
+        return nullptr;
+    }
+    auto clip = std::make_shared<AnimationClipData>();
+    clip->name = path;
+    clip->doc = doc;
+    anims_[path] = clip;
+    return clip;
+}
+
+std::shared_ptr<const MaterialData> Assets::LoadMaterial(const std::string& path) {
+    auto it = materials_.find(path);
+    if (it != materials_.end()) return it->second;
+    auto text = ResourceStore::Main().ReadBytes(path, {".xml"});
+    if (!text) return nullptr;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(text->data(), text->size())) {
+        Log::Warning("Material " + path + " is not readable");
+        return nullptr;
+    }
+    pugi::xml_node m = doc.child("Material");
+    auto mat = std::make_shared<MaterialData>();
+    mat->name = path;
+    mat->texture = Attr::Str(m, "texture");
+    mat->blend = Attr::Str(m, "blend", "alpha");
+    mat->color = Attr::ColorOf(m, "color");
+    materials_[path] = mat;
+    return mat;
+}
+
+template <class Map>
+static void DropUnused(Map& m) {
+    for (auto it = m.begin(); it != m.end();) {
+        if (it->second.use_count() <= 1) it = m.erase(it);
+        else ++it;
+    }
+}
+
+void Assets::UnloadUnused() {
+    DropUnused(templates_);
+    DropUnused(textures_);
+    DropUnused(clips_);
+    DropUnused(anims_);
+    DropUnused(materials_);
+}
+
+void Assets::Clear() {
+    templates_.clear();
+    textures_.clear();
+    clips_.clear();
+    anims_.clear();
+    materials_.clear();
+}
+
+}  // namespace platform

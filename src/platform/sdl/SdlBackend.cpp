@@ -1,0 +1,242 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <algorithm>
+
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+
+namespace platform {
+
+namespace {
+constexpr float kWheelPinchStart = 240.0f;  // finger distance a wheel pinch starts from
+constexpr float kWheelPinchStep = 40.0f;    // pixels per wheel notch
+
+Key MapKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK: return Key::Back;
+        case SDLK_F1: return Key::F1;
+        case SDLK_F2: return Key::F2;
+        case SDLK_F11: return Key::F11;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN: return Key::Return;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return Key::Ctrl;
+        default: return Key::Other;
+    }
+}
+}  // namespace
+
+SdlBackend::~SdlBackend() { Shutdown(); }
+
+bool SdlBackend::Init(ScreenSettings& screen) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        Log::Error(std::string("SDL video init failed : ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    window_ = SDL_CreateWindow("Vosket", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width, screen.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        Log::Error(std::string("SDL window failed : ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (screen.vSyncCount > 0) flags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        Log::Error(std::string("SDL renderer failed : ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0)
+        maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    screen.width = w;
+    screen.height = h;
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void SdlBackend::ApplySettings(const ScreenSettings& screen) {
+    if (!window_) return;
+    SDL_SetWindowFullscreen(window_, screen.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (screen.sleepTimeout == -1) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+    if (renderer_) SDL_RenderSetVSync(renderer_, screen.vSyncCount > 0 ? 1 : 0);
+}
+
+double SdlBackend::BeginFrame(const ScreenSettings& screen) {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (screen.targetFrameRate > 0 && screen.vSyncCount == 0) {
+        // Pace to the target rate: sleep most of the way, spin the rest.
+        double target = 1.0 / screen.targetFrameRate;
+        for (;;) {
+            double elapsed = (SDL_GetPerformanceCounter() - lastCounter_) / freq;
+            double left = target - elapsed;
+            if (left <= 0) break;
+            if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+        }
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = (now - lastCounter_) / freq;
+    lastCounter_ = now;
+    return dt;
+}
+
+Vec2 SdlBackend::ToScreen(int x, int y) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    float sx = static_cast<float>(ow) / std::max(1, ww);
+    float sy = static_cast<float>(oh) / std::max(1, wh);
+    return {x * sx, static_cast<float>(oh) - y * sy};
+}
+
+void SdlBackend::UpdateSize(Engine& engine) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    engine.screen().width = w;
+    engine.screen().height = h;
+}
+
+void SdlBackend::BeginPinch(Vec2 center, float distance) {
+    InputState& in = InputState::Main();
+    pinchCenter_ = center;
+    pinchDistance_ = distance;
+    in.TouchDown(0, {center.x - distance / 2, center.y});
+    in.TouchDown(1, {center.x + distance / 2, center.y});
+}
+
+void SdlBackend::MovePinch(float distance) {
+    InputState& in = InputState::Main();
+    pinchDistance_ = std::max(8.0f, distance);
+    in.TouchMove(0, {pinchCenter_.x - pinchDistance_ / 2, pinchCenter_.y});
+    in.TouchMove(1, {pinchCenter_.x + pinchDistance_ / 2, pinchCenter_.y});
+}
+
+void SdlBackend::EndPinch() {
+    InputState& in = InputState::Main();
+    in.TouchUp(0, {pinchCenter_.x - pinchDistance_ / 2, pinchCenter_.y});
+    in.TouchUp(1, {pinchCenter_.x + pinchDistance_ / 2, pinchCenter_.y});
+}
+
+void SdlBackend::PollEvents(Engine& engine) {
+    InputState& in = InputState::Main();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: engine.RequestQuit(); break;
+            case SDL_APP_WILLENTERBACKGROUND: engine.NotifyPause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: engine.NotifyPause(false); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED: engine.NotifyPause(true); break;
+                    case SDL_WINDOWEVENT_RESTORED: engine.NotifyPause(false); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: engine.NotifyFocus(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: engine.NotifyFocus(false); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: UpdateSize(engine); break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEMOTION: {
+                Vec2 p = ToScreen(e.motion.x, e.motion.y);
+                in.MouseMove(p);
+                if (ctrlPinch_) MovePinch(240.0f + (p.y - pinchAnchor_.y) * 2.0f);
+                else if (mouseTouch_) in.TouchMove(0, p);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN: {
+                Vec2 p = ToScreen(e.button.x, e.button.y);
+                in.MouseMove(p);
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    in.MouseButton(0, true);
+                    if (SDL_GetModState() & KMOD_CTRL) {
+                        ctrlPinch_ = true;
+                        pinchAnchor_ = p;
+                        BeginPinch(p, 240.0f);
+                    } else {
+                        mouseTouch_ = true;
+                        in.TouchDown(0, p);
+                    }
+                } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                    in.MouseButton(1, true);
+                }
+                break;
+            }
+            case SDL_MOUSEBUTTONUP: {
+                Vec2 p = ToScreen(e.button.x, e.button.y);
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    in.MouseButton(0, false);
+                    if (ctrlPinch_) {
+                        EndPinch();
+                        ctrlPinch_ = false;
+                    } else if (mouseTouch_) {
+                        in.TouchUp(0, p);
+                        mouseTouch_ = false;
+                    }
+                } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                    in.MouseButton(1, false);
+                }
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                if (mouseTouch_ || ctrlPinch_ || e.wheel.y == 0) break;
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                in.Wheel(static_cast<float>(e.wheel.y));
+                // One notch: fingers go down, move apart (up) or together, lift.
+                BeginPinch(ToScreen(mx, my), kWheelPinchStart);
+                MovePinch(kWheelPinchStart + kWheelPinchStep * static_cast<float>(e.wheel.y));
+                EndPinch();
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F11) {
+                    engine.screen().fullscreen = !engine.screen().fullscreen;
+                    ApplySettings(engine.screen());
+                }
+                in.KeyEvent(MapKey(e.key.keysym.sym), true);
+                break;
+            case SDL_KEYUP: in.KeyEvent(MapKey(e.key.keysym.sym), false); break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int ow = 1, oh = 1;
+                SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+                Vec2 p{e.tfinger.x * ow, oh - e.tfinger.y * oh};
+                int id = static_cast<int>(e.tfinger.fingerId % 1000) + 10;
+                if (e.type == SDL_FINGERDOWN) in.TouchDown(id, p);
+                else if (e.type == SDL_FINGERMOTION) in.TouchMove(id, p);
+                else in.TouchUp(id, p);
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+void SdlBackend::Present() {
+    if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::Shutdown() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+}
+
+}  // namespace platform
