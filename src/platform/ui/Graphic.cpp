@@ -1,0 +1,136 @@
+#include "platform/ui/Graphic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/media/Texture.h"
+
+namespace platform {
+
+Affine2D Affine2D::RotateDegrees(float deg) {
+    float r = deg * 3.14159265358979f / 180.0f;
+    float cs = std::cos(r), sn = std::sin(r);
+    return {cs, sn, -sn, cs, 0, 0};
+}
+
+Affine2D Affine2D::Inverse() const {
+    float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) return {};
+    float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+}
+
+float Affine2D::UnitScale() const {
+    float sx = std::sqrt(a * a + b * b);
+    float sy = std::sqrt(c * c + d * d);
+    return (sx + sy) / 2;
+}
+
+namespace {
+SDL_Color ToSdl(Color c, float alpha) {
+    auto ch = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a * alpha)};
+}
+
+// Draws the local quad dst with texture coordinates uv (u0,v0 top-left).
+void Quad(const DrawContext& ctx, SDL_Texture* tex, Rect dst, float u0, float v0, float u1, float v1, SDL_Color col) {
+    Vec2 p[4] = {ctx.toScreen.Apply({dst.x, dst.y + dst.h}), ctx.toScreen.Apply({dst.x + dst.w, dst.y + dst.h}),
+                 ctx.toScreen.Apply({dst.x + dst.w, dst.y}), ctx.toScreen.Apply({dst.x, dst.y})};
+    SDL_Vertex v[4];
+    float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = {p[i].x, p[i].y};
+        v[i].color = col;
+        v[i].tex_coord = {uv[i][0], uv[i][1]};
+    }
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(ctx.target, tex, v, 4, idx, 6);
+}
+
+int DrawPixels(const DrawContext& ctx, float localLength) {
+    return std::max(1, static_cast<int>(std::ceil(localLength * ctx.toScreen.UnitScale())));
+}
+}  // namespace
+
+void DrawContext::DrawTexture(Texture& tex, Rect src, Rect dst, Color tint, SDL_BlendMode blend) const {
+    if (!target || dst.w == 0 || dst.h == 0) return;
+    SDL_Color col = ToSdl(tint, alpha);
+    if (col.a == 0) return;
+    bool whole = src.w <= 0 || src.h <= 0;
+    int drawW = whole ? DrawPixels(*this, dst.w) : tex.width();
+    int drawH = whole ? DrawPixels(*this, dst.h) : tex.height();
+    SDL_Texture* t = tex.ForRenderer(target, drawW, drawH);
+    if (!t) return;
+    bool opaque = !tex.HasAlpha() && col.a == 255;
+    SDL_SetTextureBlendMode(t, opaque && blend == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blend);
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (!whole) {
+        u0 = src.x / tex.width();
+        v0 = src.y / tex.height();
+        u1 = (src.x + src.w) / tex.width();
+        v1 = (src.y + src.h) / tex.height();
+    }
+    Quad(*this, t, dst, u0, v0, u1, v1, col);
+}
+
+void DrawContext::DrawNineSlice(Texture& tex, Rect dst, float left, float bottom, float right, float top,
+                                float borderScale, Color tint) const {
+    if (!target) return;
+    SDL_Color col = ToSdl(tint, alpha);
+    if (col.a == 0) return;
+    // Rasterise at the scale the corners are drawn at, so they stay crisp.
+    float s = borderScale * toScreen.UnitScale();
+    int texW = std::max(1, static_cast<int>(std::lround(tex.width() * s)));
+    int texH = std::max(1, static_cast<int>(std::lround(tex.height() * s)));
+    SDL_Texture* t = tex.ForRenderer(target, tex.isVector() ? texW : tex.width(), tex.isVector() ? texH : tex.height());
+    if (!t) return;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    float tw = static_cast<float>(tex.width()), th = static_cast<float>(tex.height());
+    float lx[4] = {dst.x, dst.x + left * borderScale, dst.x + dst.w - right * borderScale, dst.x + dst.w};
+    float ly[4] = {dst.y, dst.y + bottom * borderScale, dst.y + dst.h - top * borderScale, dst.y + dst.h};
+    // Keep the corners from overlapping on small rects.
+    if (lx[1] > lx[2]) lx[1] = lx[2] = dst.x + dst.w / 2;
+    if (ly[1] > ly[2]) ly[1] = ly[2] = dst.y + dst.h / 2;
+    float u[4] = {0, left / tw, 1 - right / tw, 1};
+    float v[4] = {1, 1 - bottom / th, top / th, 0};  // v grows downward in the texture
+    for (int row = 0; row < 3; ++row)
+        for (int colI = 0; colI < 3; ++colI) {
+            Rect cell{lx[colI], ly[row], lx[colI + 1] - lx[colI], ly[row + 1] - ly[row]};
+            if (cell.w <= 0 || cell.h <= 0) continue;
+            Quad(*this, t, cell, u[colI], v[row + 1], u[colI + 1], v[row], col);
+        }
+}
+
+void DrawContext::DrawSdlTexture(SDL_Texture* tex, int texW, int texH, Rect dst, Color tint, SDL_BlendMode blend) const {
+    (void)texW;
+    (void)texH;
+    if (!target || !tex) return;
+    SDL_Color col = ToSdl(tint, alpha);
+    if (col.a == 0) return;
+    SDL_SetTextureBlendMode(tex, blend);
+    Quad(*this, tex, dst, 0, 0, 1, 1, col);
+}
+
+void DrawContext::FillRect(Rect dst, Color color) const {
+    if (!target) return;
+    SDL_Color col = ToSdl(color, alpha);
+    if (col.a == 0) return;
+    SDL_SetRenderDrawBlendMode(target, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    Quad(*this, nullptr, dst, 0, 0, 1, 1, col);
+}
+
+void DrawContext::DrawSprite(Texture& tex, Vec2 c, Vec2 size, float degrees, Color tint, SDL_BlendMode blend) const {
+    if (!target) return;
+    SDL_Color col = ToSdl(tint, alpha);
+    if (col.a == 0) return;
+    // Sprites change size every frame: draw them from one rasterisation.
+    SDL_Texture* t = tex.ForRenderer(target, tex.width(), tex.height());
+    if (!t) return;
+    SDL_SetTextureBlendMode(t, blend);
+    Affine2D local = Affine2D::Translate(c.x, c.y) * Affine2D::RotateDegrees(degrees);
+    DrawContext sub = *this;
+    sub.toScreen = toScreen * local;
+    Quad(sub, t, {-size.x / 2, -size.y / 2, size.x, size.y}, 0, 0, 1, 1, col);
+}
+
+}  // namespace platform
