@@ -1,0 +1,46 @@
+#include "game/Define.h"
+
+namespace Framework::DEFINE {
+
+void stFireWood::Init() {
+    _objFireWood.Reset();
+    _imgFireWood.Reset();
+    _objRegneFire.Reset();
+    _txtRegenTime.Reset();
+    _fireAnimation.clear();
+    _regenTime = 0;
+    _adjustRegenTime = 0;
+    _increaseFireTime = 0;
+    _isRegen = false;
+}
+
+void stShopItem::Init() {
+    _itemIDX = 0;
+    _itemTable = nullptr;
+    _itemType = 0;
+    _itemUseTime = 0.0f;
+    _itemPrice = 0;
+}
+
+void stItem::Init() {
+    _objItem.Reset();
+    _imgItem.Reset();
+    _itemName.clear();
+    _slotIDX = 0;
+    _remainTime = 0.0f;
+    _value2.fill(0);
+}
+
+void stSlotInfo::Init() {
+    _objSlot.Reset();
+    _btnSlotPos.Reset();
+    _btnItemDel.Reset();
+    _txtItemName.Reset();
+}
+
+void stBuff::Init() {
+    for (ObjectRef& slot : _objSlot) slot.Reset();
+    for (ImageRef& image : _imgBuff) image.Reset();
+}
+
+}  // namespace Framework::DEFINE
