@@ -1,5 +1,9 @@
 #include "app/ManagerSteps.h"
 
+#include "game/GameMgr.h"
+#include "table/DataTableMgr.h"
+#include "table/TableLoader.h"
+
 namespace Framework {
 
 using Root = platform::Ref<platform::Transform>;
@@ -10,9 +14,17 @@ const std::vector<ManagerStep>& StartupManagerSteps() {
         {7, "EffectMgr", "GameApp Awake() - EffectMgr Init fail!", [](const Root&) { return true; }},
         // The tables' results are not looked at, but a malformed table
         // stops start-up with its own error line.
-        {8, "DataTableMgr", nullptr, [](const Root&) { return true; }},
+        {8, "DataTableMgr", nullptr, [](const Root&) { return Table::LoadAllTablesGuarded(); }},
         {9, "LocalizationMgr", "GameApp Awake() - LocalizationMgr Init fail!", [](const Root&) { return true; }},
-        {10, "GameMgr", "GameApp Awake() - GameMgr Init fail!", [](const Root&) { return true; }},
+        {10, "GameMgr", "GameApp Awake() - GameMgr Init fail!",
+         [](const Root& root) {
+             GameMgr& game = GameMgr::Instance();
+             if (!game.ValidateComponent(root)) return false;
+             game.SetHideFlags(platform::HideNone);
+             game.LoadData();
+             game.InitShopItem();
+             return true;
+         }},
         {11, "UIMgr", "GameApp Awake() - UIMgr Load Files fail!", [](const Root&) { return true; }},
         {12, "SoundMgr", "GameApp Awake() - SoundMgr Load Files fail!", [](const Root&) { return true; }},
         {13, "ADMgr", "GameApp Awake() - ADMgr Load Files fail!", [](const Root&) { return true; }},
@@ -24,12 +36,19 @@ const std::vector<std::function<void()>>& TeardownManagerSteps() {
     static const std::vector<std::function<void()>> steps = {
         [] {},  // 2. SoundMgr.Terminate
         [] {},  // 3. SceneMgr.Terminate: the current scene leaves and unloads
-        [] {},  // 4. GameMgr: SaveData, clear the shop list, release
+        [] {  // 4. GameMgr: SaveData, clear the shop list, release
+            if (!GameMgr::Exists()) return;
+            GameMgr::Instance().SaveData();
+            GameMgr::Instance().ClearShopItems();
+            GameMgr::Instance().ReleaseComponent();
+        },
         [] {},  // 5. UIMgr.Terminate
         [] {},  // 6. EffectMgr.ReleaseAll
         [] {},  // 7. ADMgr: destroy the banner, release
         [] {},  // 8. LocalizationMgr release
-        [] {},  // 9. DataTableMgr: UnLoadAll, drop the tables, release
+        [] {  // 9. DataTableMgr: UnLoadAll, drop the tables, release
+            if (Table::DataTableMgr::HasInstance()) Table::DataTableMgr::Instance().Terminate();
+        },
     };
     return steps;
 }

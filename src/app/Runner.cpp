@@ -14,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/media/Renderer.h"
+#include "platform/resources/PrefStore.h"
 #include "platform/resources/ResourceStore.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -88,6 +89,11 @@ int RunGame(const Options& options, const char* argv0) {
     }
     platform::ResourceStore::Main().SetRoot(resources);
 
+    // Progress lives in the data directory; the frame loop writes it at most
+    // once a second, and always at pause and at teardown.
+    platform::PrefStore& prefs = platform::PrefStore::Main();
+    prefs.SetDirectory(dataDir);
+
     unsigned long long seed = options.seed ? *options.seed : (options.headless ? 1ull : std::random_device{}());
     platform::Random::Main().Seed(seed);
 
@@ -119,6 +125,12 @@ int RunGame(const Options& options, const char* argv0) {
         platform::Renderer::Main().DrawFrame(target);
         if (shots->Due()) shots->SaveDue(target);
     });
+
+    engine.AddFrameEndHook([&prefs] { prefs.Tick(platform::Time::realtimeSinceStartup()); });
+    engine.AddPauseHook([&prefs](bool paused) {
+        if (paused) prefs.Flush();
+    });
+    engine.AddShutdownHook([&prefs] { prefs.Flush(); });
 
     engine.RegisterScene(0, BuildStartScene);
     engine.LoadScene(0);

@@ -49,7 +49,12 @@ void Engine::NotifyPause(bool paused) {
     for (auto& h : pauseHooks_) h(paused);
 }
 
-void Engine::NotifyFocus(bool focused) { World::Current().BroadcastFocus(focused); }
+void Engine::NotifyFocus(bool focused) {
+    World::Current().BroadcastFocus(focused);
+    // Losing focus is the desktop's "going to the background".
+    if (!focused)
+        for (auto& h : pauseHooks_) h(true);
+}
 
 void Engine::RenderNow() {
     for (auto& h : renderHooks_) h();

@@ -1,0 +1,341 @@
+#include "game/GameMgr.h"
+
+#include <SDL.h>
+
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+
+#include "platform/core/Log.h"
+#include "platform/resources/PrefStore.h"
+#include "table/TableHelper.h"
+#include "table/Tables.h"
+
+namespace Framework {
+
+namespace Log = platform::Log;
+using namespace DEFINE;
+
+namespace {
+
+platform::PrefStore& Prefs() { return platform::PrefStore::Main(); }
+
+std::optional<std::string>& LocaleOverride() {
+    static std::optional<std::string> locale;
+    return locale;
+}
+
+// A whole number the way the game writes them: optional surrounding white
+// space and sign, decimal digits.
+bool ParseInt(std::string_view s, int& out) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+std::vector<std::string_view> Split(std::string_view s, char sep) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t at = s.find(sep, start);
+        parts.push_back(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        if (at == std::string_view::npos) break;
+        start = at + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
+bool GameMgr::Initialize(const Ref<Transform>& refParent) {
+    if (!ValidateComponent(refParent)) return false;
+    SetHideFlags(platform::HideNone);
+    LoadData();
+    InitShopItem();
+    return true;
+}
+
+void GameMgr::Terminate() {
+    SaveData();
+    _listShopItem.clear();
+    ReleaseComponent();
+}
+
+// A key that holds a value of another kind reads as the default, with a
+// warning: a damaged store must not stop the game.
+int GameMgr::ReadInt(const char* key, int def) const {
+    const platform::PrefStore& p = Prefs();
+    if (p.HasKey(key) && p.GetInt(key, 0) != p.GetInt(key, 1)) {
+        Log::Warning(std::string("GameMgr stored value is not a number : ") + key);
+        return def;
+    }
+    return p.GetInt(key, def);
+}
+
+float GameMgr::ReadFloat(const char* key, float def) const {
+    const platform::PrefStore& p = Prefs();
+    if (p.HasKey(key) && p.GetFloat(key, 0.0f) != p.GetFloat(key, 1.0f)) {
+        Log::Warning(std::string("GameMgr stored value is not a number : ") + key);
+        return def;
+    }
+    return p.GetFloat(key, def);
+}
+
+void GameMgr::LoadData() {
+    _playTime = 0;
+    _playDone = ReadInt("PlayDone", 0) == 1;
+    _playTutorial = ReadInt("PlayTutorial", 0) == 1;
+    _fireStep = ReadInt("FireStep", 3);
+    _happyPoint = ReadInt("HappyPoint", 0);
+    _totalGameTime = ReadFloat("TotalPlayTime", 0);
+    _prevGameTime = ReadFloat("PrevPlayTime", 0);
+    _remainFireTime = ReadFloat("RemainFireTime", 0);
+    int language = ReadInt("Language", LANG_NUM);
+    if (!_playDone) _happyPoint = 300;
+
+    _dicItem.clear();
+    LoadItems(Prefs().GetString("Item", ""));
+
+    if (language < 0 || language > LANG_NUM) {
+        Log::Warning("GameMgr stored language is out of range : " + std::to_string(language));
+        language = LANG_NUM;
+    }
+    _language = language == LANG_NUM ? DeviceLanguage() : static_cast<eLanguage>(language);
+
+    _dicOption.clear();
+    LoadOptions(Prefs().GetString("Option", "1-1"));
+}
+
+void GameMgr::LoadItems(const std::string& text) {
+    if (text.empty()) return;
+    for (std::string_view piece : Split(text, ',')) {
+        std::vector<std::string_view> parts = Split(piece, '-');
+        if (parts.size() != 2) continue;
+        int index = 0, seconds = 0;
+        if (!ParseInt(parts[0], index) || !ParseInt(parts[1], seconds)) {
+            Log::Warning("GameMgr skips a stored item it cannot read : " + std::string(piece));
+            continue;
+        }
+        _dicItem.Set(index, static_cast<float>(seconds));
+    }
+}
+
+void GameMgr::LoadOptions(const std::string& text) {
+    if (text.empty()) return;
+    std::vector<std::string_view> parts = Split(text, '-');
+    for (size_t i = 0; i < parts.size(); ++i) {
+        int value = 0;
+        if (!ParseInt(parts[i], value)) {
+            Log::Warning("GameMgr skips a stored option it cannot read : " + std::string(parts[i]));
+            continue;
+        }
+        _dicOption.Set(static_cast<int>(i), value);
+    }
+    // Effect sounds are on unless the store says otherwise.
+    if (_dicOption.size() <= 1 && !_dicOption.Contains(OPTION_SOUND_EFF)) _dicOption.Set(OPTION_SOUND_EFF, 1);
+}
+
+void GameMgr::InitShopItem() {
+    using namespace Table;
+    const BaseShopTable* shop = DataTableMgr::Instance().FindEx<BaseShopTable>();
+    if (!shop) return;
+    for (const auto& entry : *shop) {
+        const ShopTable* row = entry.row.get();
+        if (!row) {
+            Log::Info("Shop Table Is Null : " + std::to_string(entry.index));
+            continue;
+        }
+        const ItemTable* item = TableHelper::GetItemTable(static_cast<int>(row->m_dwItemIDX));
+        if (!item) {
+            Log::Error("Item Table Is Null : " + std::to_string(row->m_dwItemIDX));
+            continue;
+        }
+        if (row->m_dwExposure == 0) continue;
+        stShopItem s;
+        s.Init();
+        s._itemTable = item;
+        s._itemIDX = item->m_dwIndex;
+        s._itemType = row->m_dwType;
+        s._itemPrice = row->m_dwPriceValue;
+        s._itemUseTime = static_cast<float>(item->m_dwValue);
+        _listShopItem.push_back(s);
+    }
+}
+
+void GameMgr::SaveData() {
+    platform::PrefStore& p = Prefs();
+    p.SetInt("PlayDone", _playDone ? 1 : 0);
+    p.SetInt("PlayTutorial", _playTutorial ? 1 : 0);
+    p.SetInt("FireStep", _fireStep);
+    p.SetInt("HappyPoint", _happyPoint);
+    p.SetFloat("TotalPlayTime", _totalGameTime);
+    p.SetFloat("PrevPlayTime", _playTime);
+    p.SetFloat("RemainFireTime", _remainFireTime);
+}
+
+void GameMgr::ClearData() { Prefs().DeleteAll(); }
+
+void GameMgr::SaveFireTime() { Prefs().SetFloat("RemainFireTime", _remainFireTime); }
+
+void GameMgr::SaveTimeData() {
+    Prefs().SetFloat("RemainFireTime", _remainFireTime);
+    Prefs().SetFloat("TotalPlayTime", _totalGameTime);
+}
+
+void GameMgr::SaveFireStep() { Prefs().SetInt("FireStep", _fireStep); }
+void GameMgr::SaveHappyPoint() { Prefs().SetInt("HappyPoint", _happyPoint); }
+void GameMgr::SaveLang() { Prefs().SetInt("Language", static_cast<int>(_language)); }
+
+void GameMgr::SaveOption() {
+    std::string text;
+    bool first = true;
+    for (const auto& [key, value] : _dicOption) {
+        if (!first) text += "-";
+        text += std::to_string(value);
+        first = false;
+    }
+    Prefs().SetString("Option", text);
+}
+
+void GameMgr::SaveItemData() {
+    std::string text;
+    bool first = true;
+    for (const auto& [index, seconds] : _dicItem) {
+        if (!first) text += ",";
+        text += std::to_string(index) + "-" + std::to_string(static_cast<int>(seconds));
+        first = false;
+    }
+    Prefs().SetString("Item", text);
+}
+
+void GameMgr::SaveTutorialData() {
+    std::string text;
+    bool first = true;
+    for (const auto& [key, value] : _dicTutorial) {
+        if (!first) text += ",";
+        text += key + "-" + std::to_string(value);
+        first = false;
+    }
+    Prefs().SetString("Tutorial", text);
+}
+
+void GameMgr::SaveUserExp() { Prefs().SetString("UserExp", std::to_string(_userExp)); }
+
+void GameMgr::SaveQuizData() {
+    Prefs().SetString("QuizPercent", std::to_string(_quizSuccessCount) + "-" + std::to_string(_quizTotalCount));
+}
+
+void GameMgr::SaveReview() {
+    Prefs().SetInt("ShowReview", 1);
+    _showReview = true;
+}
+
+void GameMgr::AddItem(int nItemIDX, int nItemTime) { _dicItem.Set(nItemIDX, static_cast<float>(nItemTime)); }
+
+void GameMgr::UpdateItem(int nItemIDX, int nItemTime) {
+    if (float* v = _dicItem.Find(nItemIDX)) *v = static_cast<float>(nItemTime);
+}
+
+void GameMgr::RemoveItem(int nItemIDX) { _dicItem.Erase(nItemIDX); }
+void GameMgr::RemoveAllItem() { _dicItem.clear(); }
+
+bool GameMgr::GetOption(int nIDX) const {
+    const int* v = _dicOption.Find(nIDX);
+    return v && *v == 1;
+}
+
+void GameMgr::SetOption(int nIDX, bool value) { _dicOption.Set(nIDX, value ? 1 : 0); }
+
+void GameMgr::SetTutorial(const std::string& szKey, bool bDone) { _dicTutorial.Set(szKey, bDone ? 1 : 0); }
+
+bool GameMgr::DoTutorial(const std::string& szKey) const {
+    const int* v = _dicTutorial.Find(szKey);
+    return v && *v > 0;
+}
+
+int GameMgr::GetStageScore(int nStage) const {
+    const int* v = _dicScore.Find(nStage);
+    return v ? *v : 0;
+}
+
+int GameMgr::GetStageExp(int nStage) const {
+    const int* v = _dicStageExp.Find(nStage);
+    return v ? *v : 0;
+}
+
+void GameMgr::SetStageScore(int nStage, int nScore) { _dicScore.Set(nStage, nScore); }
+
+void GameMgr::AddStageExp(int nStage, int nValue) {
+    if (int* v = _dicStageExp.Find(nStage)) *v += nValue;
+    else _dicStageExp.Set(nStage, nValue);
+}
+
+void GameMgr::SetStageExp(int nStage, int nValue) {
+    if (int* v = _dicStageExp.Find(nStage)) *v = nValue;
+}
+
+float GameMgr::GetQuizPercentage() const {
+    if (_quizTotalCount <= 0) return 0;
+    return static_cast<float>(static_cast<int>(static_cast<float>(_quizSuccessCount) / _quizTotalCount * 100.0f));
+}
+
+void GameMgr::ClearQuizData() {
+    _quizSuccessCount = 0;
+    _quizTotalCount = 0;
+}
+
+const std::set<unsigned>* GameMgr::GetProperty(int nCharacteristic, unsigned nProperty) const {
+    auto it = _dicTamletData.find(nCharacteristic);
+    if (it == _dicTamletData.end()) return nullptr;
+    auto jt = it->second.find(nProperty);
+    return jt == it->second.end() ? nullptr : &jt->second;
+}
+
+const std::set<unsigned>* GameMgr::GetProperty(int nCharacteristic) const {
+    auto it = _dicTamletTotalData.find(nCharacteristic);
+    return it == _dicTamletTotalData.end() ? nullptr : &it->second;
+}
+
+eLanguage GameMgr::LanguageFromLocale(const std::string& locale) {
+    std::string l;
+    for (char c : locale) l += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string lang = l.substr(0, l.find_first_of("_-.@"));
+    if (lang == "en") return LANG_ENG;
+    if (lang == "ko") return LANG_KOR;
+    if (lang == "ja") return LANG_JPN;
+    if (lang == "zh") {
+        bool traditional = l.find("hant") != std::string::npos || l.find("_tw") != std::string::npos ||
+                           l.find("-tw") != std::string::npos || l.find("_hk") != std::string::npos ||
+                           l.find("-hk") != std::string::npos || l.find("_mo") != std::string::npos ||
+                           l.find("-mo") != std::string::npos;
+        return traditional ? LANG_CHN_TRADITIONAL : LANG_CHN_SIMPLE;
+    }
+    if (lang == "es") return LANG_SPA;
+    if (lang == "ru") return LANS_RUS;
+    if (lang == "pt") return LANG_POR;
+    if (lang == "th") return LANG_THA;
+    if (lang == "vi") return LANG_VIT;
+    return LANG_ENG;
+}
+
+void GameMgr::SetDeviceLanguageOverride(std::optional<std::string> locale) { LocaleOverride() = std::move(locale); }
+
+eLanguage GameMgr::DeviceLanguage() {
+    if (LocaleOverride()) return LanguageFromLocale(*LocaleOverride());
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        std::string name;
+        if (locales[0].language) {
+            name = locales[0].language;
+            if (locales[0].country) name += std::string("_") + locales[0].country;
+        }
+        SDL_free(locales);
+        if (!name.empty()) return LanguageFromLocale(name);
+    }
+    const char* lang = std::getenv("LANG");
+    return lang ? LanguageFromLocale(lang) : LANG_ENG;
+}
+
+}  // namespace Framework

@@ -1,0 +1,155 @@
+#pragma once
+// The player's progress and settings while the game runs, kept in the
+// preference store between runs, and the store list built from the tables.
+// The stage and the popups change the fields and call the Save operations
+// right after each change; the manager never saves on a timer.
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/MonoSingleton.h"
+#include "game/Define.h"
+#include "game/OrderedMap.h"
+
+namespace Framework {
+
+class GameMgr : public MonoSingleton<GameMgr>, public ICommonMgr {
+public:
+    static constexpr const char* kFullTypeName = "Framework.GameMgr";
+
+    bool Initialize(const Ref<Transform>& refParent) override;
+    void Terminate() override;
+
+    void LoadData();
+    void InitShopItem();
+    void SaveData();
+    void ClearData();
+
+    void SaveFireTime();
+    void SaveTimeData();
+    void SaveFireStep();
+    void SaveHappyPoint();
+    void SaveLang();
+    void SaveOption();
+    void SaveItemData();
+    void SaveTutorialData();
+    void SaveUserExp();
+    void SaveQuizData();
+    void SaveReview();
+
+    // Placed items (the caller saves with SaveItemData).
+    void AddItem(int nItemIDX, int nItemTime);
+    void UpdateItem(int nItemIDX, int nItemTime);
+    void RemoveItem(int nItemIDX);
+    void RemoveAllItem();
+    const OrderedMap<int, float>& Items() const { return _dicItem; }
+
+    // Options (the caller saves with SaveOption). An option the map lacks
+    // reads as off.
+    bool GetOption(int nIDX) const;
+    void SetOption(int nIDX, bool value);
+
+    void SetTutorial(const std::string& szKey, bool bDone);
+    bool DoTutorial(const std::string& szKey) const;
+
+    int GetStageScore(int nStage) const;
+    int GetStageExp(int nStage) const;
+    void SetStageScore(int nStage, int nScore);
+    void AddStageExp(int nStage, int nValue);
+    void SetStageExp(int nStage, int nValue);
+    void ClearStageScore() { _dicScore.clear(); }
+    void ClearStageExp() { _dicStageExp.clear(); }
+
+    float GetQuizPercentage() const;
+    void ClearQuizData();
+
+    const std::set<unsigned>* GetProperty(int nCharacteristic, unsigned nProperty) const;
+    const std::set<unsigned>* GetProperty(int nCharacteristic) const;
+
+    const std::vector<DEFINE::stShopItem>& ShopItems() const { return _listShopItem; }
+    void ClearShopItems() { _listShopItem.clear(); }
+
+    // The language the user's desktop or device asks for (SDL's preferred
+    // locales, else LANG); English for any language the game does not have.
+    static DEFINE::eLanguage DeviceLanguage();
+    // Maps a locale name such as "pt_BR.UTF-8" or "zh-Hant" to a language slot.
+    static DEFINE::eLanguage LanguageFromLocale(const std::string& locale);
+    // Tests and automation may pin the device language.
+    static void SetDeviceLanguageOverride(std::optional<std::string> locale);
+
+    // Properties.
+    int CurrentStage() const { return _currStage; }
+    void SetCurrentStage(int v) { _currStage = v; }
+    uint32_t UserExp() const { return _userExp; }
+    void SetUserExp(uint32_t v) { _userExp = v; }
+    int GameSpeed() const { return _gameSpeed; }
+    void SetGameSpeed(int v) { _gameSpeed = v; }
+    int GamePlayCount() const { return _gamePlayCount; }
+    void SetGamePlayCount(int v) { _gamePlayCount = v; }
+    int QuizSuccessCount() const { return _quizSuccessCount; }
+    void SetQuizSuccessCount(int v) { _quizSuccessCount = v; }
+    int QuizTotalCount() const { return _quizTotalCount; }
+    void SetQuizTotalCount(int v) { _quizTotalCount = v; }
+    bool AutoMode() const { return _autoMode; }
+    void SetAutoMode(bool v) { _autoMode = v; }
+    bool ShowStageInfo() const { return _showStageInfo; }
+    void SetShowStageInfo(bool v) { _showStageInfo = v; }
+    bool ShowReview() const { return _showReview; }
+    void SetShowReview(bool v) { _showReview = v; }
+    bool PlayDone() const { return _playDone; }
+    void SetPlayDone(bool v) { _playDone = v; }
+    bool PlayTutorial() const { return _playTutorial; }
+    void SetPlayTutorial(bool v) { _playTutorial = v; }
+    int FireStep() const { return _fireStep; }
+    void SetFireStep(int v) { _fireStep = v; }
+    float TotalGameTime() const { return _totalGameTime; }
+    void SetTotalGameTime(float v) { _totalGameTime = v; }
+    float PrevGameTime() const { return _prevGameTime; }
+    void SetPrevGameTime(float v) { _prevGameTime = v; }
+    float PlayTime() const { return _playTime; }
+    void SetPlayTime(float v) { _playTime = v; }
+    float RemainFireTime() const { return _remainFireTime; }
+    void SetRemainFireTime(float v) { _remainFireTime = v; }
+    int HappyPoint() const { return _happyPoint; }
+    void SetHappyPoint(int v) { _happyPoint = v; }
+    DEFINE::eLanguage Language() const { return _language; }
+    void SetLanguage(DEFINE::eLanguage v) { _language = v; }
+
+private:
+    void LoadItems(const std::string& text);
+    void LoadOptions(const std::string& text);
+    int ReadInt(const char* key, int def) const;
+    float ReadFloat(const char* key, float def) const;
+
+    int _currStage = 1;
+    uint32_t _userExp = 0;
+    int _gameSpeed = 0;
+    int _gamePlayCount = 0;
+    int _quizSuccessCount = 0;
+    int _quizTotalCount = 0;
+    bool _autoMode = false;
+    bool _showStageInfo = false;
+    bool _showReview = false;
+    bool _playDone = false;
+    bool _playTutorial = false;
+    int _fireStep = 0;
+    float _totalGameTime = 0;
+    float _prevGameTime = 0;
+    float _playTime = 0;
+    float _remainFireTime = 0;
+    int _happyPoint = 0;
+    DEFINE::eLanguage _language = DEFINE::LANG_ENG;
+    std::vector<DEFINE::stShopItem> _listShopItem;
+    OrderedMap<int, float> _dicItem;
+    OrderedMap<int, int> _dicScore;
+    OrderedMap<int, int> _dicStageExp;
+    OrderedMap<std::string, int> _dicTutorial;
+    OrderedMap<int, int> _dicOption;
+    std::map<int, std::map<unsigned, std::set<unsigned>>> _dicTamletData;
+    std::map<int, std::set<unsigned>> _dicTamletTotalData;
+    std::vector<int> _listItem;
+};
+
+}  // namespace Framework
