@@ -1,0 +1,118 @@
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/media/Texture.h"
+#include "platform/resources/Assets.h"
+
+namespace platform {
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> tex, Rect rect) {
+    auto s = std::make_shared<Sprite>();
+    s->texture = std::move(tex);
+    s->rect = rect;
+    if (s->texture) s->name = s->texture->name();
+    return s;
+}
+
+float Sprite::width() const { return rect.w > 0 ? rect.w : (texture ? static_cast<float>(texture->width()) : 0); }
+float Sprite::height() const { return rect.h > 0 ? rect.h : (texture ? static_cast<float>(texture->height()) : 0); }
+
+void Image::SetTexture(std::shared_ptr<Texture> tex) {
+    if (!tex) {
+        sprite_.reset();
+        return;
+    }
+    auto s = Sprite::Create(tex);
+    if (sprite_ && sprite_->texture == tex) {
+        s->borderLeft = sprite_->borderLeft;
+        s->borderBottom = sprite_->borderBottom;
+        s->borderRight = sprite_->borderRight;
+        s->borderTop = sprite_->borderTop;
+    }
+    sprite_ = std::move(s);
+}
+
+bool Image::LoadSprite(const std::string& path) {
+    std::shared_ptr<Texture> tex = Assets::Main().LoadTexture(path);
+    if (!tex) {
+        Log::Warning("Image texture not found : " + path);
+        sprite_.reset();
+        return false;
+    }
+    sprite_ = Sprite::Create(std::move(tex));
+    return true;
+}
+
+void Image::SetFillAmount(float f) { fillAmount = std::clamp(f, 0.0f, 1.0f); }
+
+void Image::SetNativeSize() {
+    if (!sprite_) return;
+    transform().sizeDelta = {sprite_->width(), sprite_->height()};
+}
+
+void Image::Draw(DrawContext& ctx) {
+    Rect dst = ctx.localRect;
+    if (!sprite_ || !sprite_->texture) {
+        // No sprite: a flat colour, like an untextured panel.
+        ctx.FillRect(dst, color);
+        return;
+    }
+    Texture& tex = *sprite_->texture;
+    const Sprite& s = *sprite_;
+    if (type == ImageType::Sliced && s.hasBorder()) {
+        ctx.DrawNineSlice(tex, dst, s.borderLeft, s.borderBottom, s.borderRight, s.borderTop, borderScale, color);
+        return;
+    }
+    Rect src = s.rect;
+    if (preserveAspect && s.width() > 0 && s.height() > 0 && dst.w > 0 && dst.h > 0) {
+        float aspect = s.width() / s.height();
+        if (dst.w / dst.h > aspect) {
+            float w = dst.h * aspect;
+            dst.x += (dst.w - w) / 2;
+            dst.w = w;
+        } else {
+            float h = dst.w / aspect;
+            dst.y += (dst.h - h) / 2;
+            dst.h = h;
+        }
+    }
+    if (type == ImageType::Filled) {
+        float f = std::clamp(fillAmount, 0.0f, 1.0f);
+        if (f <= 0) return;
+        if (f < 1) {
+            // Cut the quad and the source region alike; source rows run from
+            // the top, so a fill from the bottom keeps the lower source part.
+            Rect full = src.w > 0 && src.h > 0 ? src : Rect{0, 0, static_cast<float>(tex.width()),
+                                                               static_cast<float>(tex.height())};
+            if (fillMethod == FillMethod::Horizontal) {
+                float w = dst.w * f, sw = full.w * f;
+                if (fillOrigin == 0) {
+                    dst.w = w;
+                    full.w = sw;
+                } else {
+                    dst.x += dst.w - w;
+                    dst.w = w;
+                    full.x += full.w - sw;
+                    full.w = sw;
+                }
+            } else {
+                float h = dst.h * f, sh = full.h * f;
+                if (fillOrigin == 0) {
+                    dst.h = h;
+                    full.y += full.h - sh;
+                    full.h = sh;
+                } else {
+                    dst.y += dst.h - h;
+                    dst.h = h;
+                    full.h = sh;
+                }
+            }
+            src = full;
+        }
+    }
+    ctx.DrawTexture(tex, src, dst, color);
+}
+
+}  // namespace platform
