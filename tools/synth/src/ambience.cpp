@@ -50,6 +50,14 @@ void fireCrackles(Stereo& out, Rng& rng, double perSecond, double level, double 
     f.popShare = popShare;
     f.spread = 0.35;
     scatterCrackles(out, rng, f, true);
+    // Round off the rare very loud snaps so the loop's level is set by the
+    // fire as a whole, not by its single loudest pop.
+    double sum = 0;
+    for (const Mono* ch : {&out.l, &out.r})
+        for (float v : *ch) sum += double(v) * v;
+    const double knee = 7.0 * std::sqrt(sum / (2.0 * out.size()) + 1e-20);
+    for (Mono* ch : {&out.l, &out.r})
+        for (float& v : *ch) v = static_cast<float>(knee * std::tanh(v / knee));
 }
 
 Stereo natureNormal() {
@@ -78,8 +86,8 @@ Stereo fire(const FireRecipe& f) {
     return out;
 }
 
-Stereo bonfireSmall() { return fire({0xF12E5, 0.35, 0.1, 3.0, 0.32, 0.1, 0.08, 0.09, 4}); }
-Stereo bonfireBig() { return fire({0xF12EB, 0.42, 1.0, 13.0, 0.4, 0.16, 0.04, 0.05, 3}); }
+Stereo bonfireSmall() { return fire({0xF12E5, 0.25, 0.1, 3.0, 0.5, 0.1, 0.03, 0.09, 4}); }
+Stereo bonfireBig() { return fire({0xF12EB, 0.3, 1.0, 13.0, 0.6, 0.14, 0.04, 0.05, 3}); }
 
 }  // namespace
 

@@ -245,6 +245,7 @@ Stereo intro() {
     addSweptNoise(whoosh, rng, 0.0, 1.6, 180, 1300, 0.8, 0.3,
                   [](double x) { return std::pow(std::sin(kPi * std::pow(x, 0.75)), 2.0); });
     addGlide(whoosh, 0.85, 90, 60, 0.3, 0.25, 0.05, 0.8);
+    lowpassAll(whoosh, 3500);
     addPanned(dry, whoosh, 0, 1.0, 0.0, false);
     CrackleField f;
     f.t0 = 0.35;
@@ -265,7 +266,10 @@ Stereo intro() {
     sp.brightness = 0.5;
     sp.t60 = 3.0;
     sp.hold = 2.6;
-    strum(dry, {50, 57, 62, 66, 69, 74}, 1.0, sp, rng, false);
+    Stereo strings(dry.size());
+    strum(strings, {50, 57, 62, 66, 69, 74}, 1.0, sp, rng, false);
+    for (Mono* ch : {&strings.l, &strings.r}) guitarBody(*ch, false);
+    addStereo(dry, strings, 0, 1.0, false);
     Mono bell = bar(midiHz(86), 0.35, 2.2, rng);
     addPanned(dry, bell, static_cast<long>(samples(1.3)), 0.8, 0.15, false);
     Stereo out = withReverb(dry, 0.35, 0.82);
@@ -284,7 +288,7 @@ Stereo intro() {
 Stereo entrance() {
     Rng rng(0xE47E);
     const double len = 6.4;
-    Stereo dry(samples(len));
+    Stereo dry(samples(len)), strings(samples(len));
     struct Step { double t; std::vector<int> chord; int melody; };
     const std::vector<Step> steps = {
         {0.0, {50, 57, 62, 66, 69, 74}, 81},   // D   / A5
@@ -301,20 +305,22 @@ Stereo entrance() {
         sp.hold = last ? 2.9 : 1.05;
         sp.t60 = 3.0;
         sp.brightness = 0.45;
-        strum(dry, s.chord, s.t, sp, rng, false);
+        strum(strings, s.chord, s.t, sp, rng, false);
         if (!last) {  // a lighter up-strum on the off-beat
             sp.velocity = 0.35;
             sp.down = false;
             sp.spread = 0.015;
             sp.hold = 0.5;
             std::vector<int> top(s.chord.end() - 3, s.chord.end());
-            strum(dry, top, s.t + 0.55, sp, rng, false);
+            strum(strings, top, s.t + 0.55, sp, rng, false);
         }
         Mono k1 = kalimba(midiHz(s.melody), 0.6, last ? 2.4 : 1.4, rng);
         addPanned(dry, k1, static_cast<long>(samples(s.t + 0.01)), 0.55, 0.2, false);
         Mono k2 = kalimba(midiHz(s.melody + (last ? 7 : -3)), 0.4, 1.0, rng);
         addPanned(dry, k2, static_cast<long>(samples(s.t + 0.55)), 0.45, 0.25, false);
     }
+    for (Mono* ch : {&strings.l, &strings.r}) guitarBody(*ch, false);
+    addStereo(dry, strings, 0, 1.0, false);
     Stereo out = withReverb(dry, 0.3, 0.8);
     for (Mono* ch : {&out.l, &out.r}) {
         Svf lp;

@@ -86,7 +86,7 @@ Mono pinkBuffer(Rng& rng, std::size_t n) {
 void flameBed(Stereo& out, Rng& rng, double level, double big, bool loop) {
     const std::size_t n = out.size();
     const double period = double(n) / kRate;
-    PeriodicDrift flicker(rng, period, std::max(1, int(period * 0.8)), std::max(2, int(period * 3.0)));
+    PeriodicDrift flicker(rng, period, std::max(1, int(period * 0.3)), std::max(2, int(period * 4.0)));
     PeriodicDrift surge(rng, period, 1, std::max(2, int(period * 0.25)));
     PeriodicDrift breathe(rng, period, std::max(1, int(period * 0.3)), std::max(2, int(period * 1.2)));
     Mono common = whiteBuffer(rng, n);
@@ -119,11 +119,11 @@ void flameBed(Stereo& out, Rng& rng, double level, double big, bool loop) {
         Mono& dst = c == 0 ? out.l : out.r;
         for (std::size_t i = 0; i < n; ++i) {
             double t = double(i) / kRate;
-            double fl = 1.0 + (0.25 + 0.2 * big) * flicker.at(t + 0.05 * c);
+            double fl = 1.0 + (0.2 + 0.1 * big) * flicker.at(t + 0.05 * c);
             double su = 1.0 + 0.25 * surge.at(t);
-            double mix = 1.3 * body[i] * su + (0.10 + 0.35 * big) * roar[i] * fl * fl +
-                         (0.012 + 0.02 * big) * hiss[i] * fl;
-            dst[i] += static_cast<float>(level * mix * std::max(0.2, fl));
+            double mix = 0.22 * body[i] * su + (0.10 + 0.35 * big) * roar[i] * fl * su +
+                         (0.006 + 0.01 * big) * hiss[i] * fl;
+            dst[i] += static_cast<float>(level * mix);
         }
     }
 }

@@ -14,7 +14,8 @@ Mono pluck(const PluckParams& p, Rng& rng) {
     // Excitation: one period of noise, low-passed by velocity, with a comb for the pick position.
     std::vector<double> exc(delay, 0.0);
     double lpState = 0;
-    const double cut = 0.15 + 0.75 * std::clamp(0.5 * p.velocity + 0.5 * p.brightness, 0.0, 1.0);
+    // Fingertip rather than plectrum: even a hard pluck stays soft at the top.
+    const double cut = 0.06 + 0.5 * std::clamp(0.5 * p.velocity + 0.5 * p.brightness, 0.0, 1.0);
     for (int i = 0; i < delay; ++i) {
         lpState += cut * (rng.bipolar() - lpState);
         exc[i] = lpState;
