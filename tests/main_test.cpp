@@ -4,11 +4,13 @@
 #include <cstdlib>
 
 #include "platform/core/Log.h"
+#include "platform/resources/ResourceStore.h"
 
 int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     platform::Log::SetEcho(false);
+    platform::ResourceStore::Main().SetRoot(VOSKET_TEST_RESOURCES);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,116 @@
+// Application start-up, teardown and restart.
+#include <gtest/gtest.h>
+
+#include "app/GameApp.h"
+#include "app/MainFrame.h"
+#include "app/ResourceMgr.h"
+#include "game/GameMgr.h"
+#include "helpers/AppHarness.h"
+#include "platform/core/Log.h"
+#include "platform/services/AppServices.h"
+#include "table/DataTableMgr.h"
+
+using namespace Framework;
+using platform::LogCapture;
+using testing_support::AppHarness;
+
+TEST(GameApp, StartsUpInOrderAndFindsItselfByName) {
+    AppHarness app;
+    LogCapture log;
+    app.Start();
+    Ref<GameApp> game = TheAPP::GetGameApp();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->StartupStepsDone(), 14);
+    EXPECT_EQ(game->object().name(), "MainFrameValid");
+    EXPECT_TRUE(MainFrame::Instance().IsValidFramework());
+    // Holders hang under the application root; tables come before state.
+    EXPECT_EQ(ResourceMgr::Instance().object().parent(), &game->object());
+    EXPECT_EQ(GameMgr::Instance().object().parent(), &game->object());
+    EXPECT_GE(log.IndexOf("Table Load : UiLocalizedTable"), 0);
+    EXPECT_TRUE(platform::Vibration::IsInitialized());
+    const platform::ScreenSettings& s = platform::Engine::Get().screen();
+    EXPECT_EQ(s.sleepTimeout, -2);
+    EXPECT_EQ(s.vSyncCount, 0);
+    EXPECT_EQ(s.targetFrameRate, 60);
+    game->JoinAppServicesCheck();
+    EXPECT_TRUE(game->AppServicesHandle());
+}
+
+TEST(GameApp, AppServicesFailureOnlyLogs) {
+    platform::AppServices::SetSimulatedStatus(3);
+    AppHarness app;
+    LogCapture log;
+    app.Start();
+    Ref<GameApp> game = TheAPP::GetGameApp();
+    game->JoinAppServicesCheck();
+    EXPECT_FALSE(game->AppServicesHandle());
+    EXPECT_TRUE(log.ContainsPart("app services dependencies: 3"));
+    EXPECT_EQ(game->StartupStepsDone(), 14);
+    platform::AppServices::SetSimulatedStatus(0);
+}
+
+TEST(GameApp, TeardownRunsInItsOrderAndSavesOnce) {
+    AppHarness app;
+    app.Start();
+    GameMgr::Instance().SetHappyPoint(1234);
+    LogCapture log;
+    platform::Engine::Get().Shutdown();
+    std::vector<std::string> order;
+    for (const auto& l : log.Lines())
+        if (l.text.find(" Destroy!") != std::string::npos) order.push_back(l.text);
+    std::vector<std::string> expected = {"Framework.CommonData Destroy!", "Framework.GameMgr Destroy!",
+                                         "Framework.Table.DataTableMgr Destroy!", "Framework.ResourceMgr Destroy!",
+                                         "Framework.RenderMgr Destroy!", "Framework.MainFrame Destroy!"};
+    // Managers built by later start-up steps slot in between; these keep their order.
+    std::vector<std::string> seen;
+    for (const auto& o : order)
+        if (std::find(expected.begin(), expected.end(), o) != expected.end()) seen.push_back(o);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(platform::PrefStore::Main().GetInt("HappyPoint", 0), 1234);
+    EXPECT_FALSE(MainFrame::HasInstance());
+}
+
+TEST(GameApp, LoadLevelRestartsInTheSameProcess) {
+    AppHarness app;
+    app.Start();
+    Ref<GameApp> first = TheAPP::GetGameApp();
+    GameMgr::Instance().SetPlayDone(true);
+    GameMgr::Instance().SetHappyPoint(77);
+    LogCapture log;
+    GameApp::LoadLevel(0);
+    EXPECT_TRUE(first);  // gone at the end of the frame
+    app.Frames(1);
+    EXPECT_FALSE(first);
+    Ref<GameApp> second = TheAPP::GetGameApp();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->StartupStepsDone(), 14);
+    EXPECT_EQ(log.Count("Framework.GameMgr Destroy!"), 1);
+    // The new start-up read back what the teardown saved.
+    EXPECT_EQ(GameMgr::Instance().HappyPoint(), 77);
+    EXPECT_EQ(log.Count("Table Load : StageTable"), 1);
+}
+
+TEST(GameApp, LoadLevelWithoutAnApplicationLoadsTheSceneDirectly) {
+    AppHarness app;
+    LogCapture log;
+    GameApp::LoadLevel(0);
+    app.Frames(1);
+    EXPECT_TRUE(TheAPP::GetGameApp());
+    EXPECT_EQ(log.Count("Framework.GameMgr Destroy!"), 0);
+}
+
+TEST(GameApp, AMissingTableStopsStartUpWithoutQuitting) {
+    namespace fs = std::filesystem;
+    prefs_test::ScratchDir res;
+    fs::copy(fs::path(VOSKET_TEST_RESOURCES) / "Table", res.Path() / "Table", fs::copy_options::recursive);
+    fs::remove(res.Path() / "Table" / "ShopTable.xml");
+    AppHarness app(res.Path());
+    LogCapture log;
+    app.Start();
+    Ref<GameApp> game = TheAPP::GetGameApp();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->StartupStepsDone(), 7);
+    EXPECT_FALSE(GameMgr::Exists());
+    EXPECT_FALSE(platform::Engine::Get().QuitRequested());
+    app.Frames(2);  // keeps running
+}

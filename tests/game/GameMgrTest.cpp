@@ -1,0 +1,218 @@
+// The saved game state: what loads from which stored keys, and what each
+// save writes.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "game/GameMgr.h"
+#include "helpers/Frames.h"
+#include "platform/core/Log.h"
+#include "platform/resources/PrefStore.h"
+#include "prefs/PrefTestSupport.h"
+#include "table/DataTableMgr.h"
+
+using namespace Framework;
+using namespace Framework::DEFINE;
+using platform::LogCapture;
+using platform::PrefStore;
+
+namespace {
+class GameMgrTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PrefStore::Main().SetDirectory(dir_.Path());
+        PrefStore::Main().DeleteAll();
+        GameMgr::SetDeviceLanguageOverride(std::string("en_US.UTF-8"));
+    }
+    void TearDown() override {
+        if (GameMgr::Exists()) GameMgr::Instance().ReleaseComponent();
+        GameMgr::SetDeviceLanguageOverride(std::nullopt);
+        PrefStore::Main().DeleteAll();
+        PrefStore::Main().SetDirectory(dir_.Path() / "unused");
+    }
+    prefs_test::ScratchDir dir_;
+    testing_support::FreshWorld world_;
+};
+
+struct Stored {
+    std::map<std::string, int> ints;
+    std::map<std::string, float> floats;
+    std::map<std::string, std::string> strings;
+};
+}  // namespace
+
+TEST_F(GameMgrTest, LoadCases) {
+    struct Case {
+        const char* name;
+        Stored stored;
+        const char* device;
+        std::function<void(const GameMgr&)> check;
+    };
+    std::vector<Case> cases = {
+        {"fresh install", {}, "ko_KR.UTF-8",
+         [](const GameMgr& g) {
+             EXPECT_FALSE(g.PlayDone());
+             EXPECT_EQ(g.HappyPoint(), 300);
+             EXPECT_EQ(g.FireStep(), 3);
+             EXPECT_EQ(g.RemainFireTime(), 0);
+             EXPECT_EQ(g.Language(), LANG_KOR);
+             EXPECT_TRUE(g.GetOption(OPTION_SOUND_BGM));
+             EXPECT_TRUE(g.GetOption(OPTION_SOUND_EFF));
+             EXPECT_TRUE(g.Items().empty());
+         }},
+        {"new player points replace stored ones", {{{"HappyPoint", 50}}, {}, {}}, "en",
+         [](const GameMgr& g) { EXPECT_EQ(g.HappyPoint(), 300); }},
+        {"a returning player keeps them", {{{"HappyPoint", 50}, {"PlayDone", 1}}, {}, {}}, "en",
+         [](const GameMgr& g) {
+             EXPECT_TRUE(g.PlayDone());
+             EXPECT_EQ(g.HappyPoint(), 50);
+         }},
+        {"PlayDone 2 is false", {{{"PlayDone", 2}}, {}, {}}, "en", [](const GameMgr& g) { EXPECT_FALSE(g.PlayDone()); }},
+        {"option 0: music off, effects on", {{}, {}, {{"Option", "0"}}}, "en",
+         [](const GameMgr& g) {
+             EXPECT_FALSE(g.GetOption(OPTION_SOUND_BGM));
+             EXPECT_TRUE(g.GetOption(OPTION_SOUND_EFF));
+         }},
+        {"option 0-0: both off", {{}, {}, {{"Option", "0-0"}}}, "en",
+         [](const GameMgr& g) {
+             EXPECT_FALSE(g.GetOption(OPTION_SOUND_BGM));
+             EXPECT_FALSE(g.GetOption(OPTION_SOUND_EFF));
+         }},
+        {"empty option: none", {{}, {}, {{"Option", ""}}}, "en",
+         [](const GameMgr& g) { EXPECT_FALSE(g.GetOption(OPTION_SOUND_EFF)); }},
+        {"garbage option entry skipped", {{}, {}, {{"Option", "x-0"}}}, "en",
+         [](const GameMgr& g) {
+             EXPECT_FALSE(g.GetOption(OPTION_SOUND_BGM));
+             EXPECT_FALSE(g.GetOption(OPTION_SOUND_EFF));
+         }},
+        {"item 5-20,7 loads item 5 only", {{}, {}, {{"Item", "5-20,7"}}}, "en",
+         [](const GameMgr& g) {
+             ASSERT_EQ(g.Items().size(), 1u);
+             EXPECT_EQ(*g.Items().Find(5), 20.0f);
+         }},
+        {"garbage items skipped one by one", {{}, {}, {{"Item", "3-9,a-1,4-zz,6-12"}}}, "en",
+         [](const GameMgr& g) {
+             EXPECT_EQ(g.Items().size(), 2u);
+             EXPECT_TRUE(g.Items().Contains(3));
+             EXPECT_TRUE(g.Items().Contains(6));
+         }},
+        {"device language outside the ten gives English", {}, "de_DE.UTF-8",
+         [](const GameMgr& g) { EXPECT_EQ(g.Language(), LANG_ENG); }},
+        {"a stored language stays", {{{"Language", 4}}, {}, {}}, "ja_JP",
+         [](const GameMgr& g) { EXPECT_EQ(g.Language(), LANG_CHN_TRADITIONAL); }},
+        {"a number key holding text reads as its default", {{}, {}, {{"FireStep", "lots"}}}, "en",
+         [](const GameMgr& g) { EXPECT_EQ(g.FireStep(), 3); }},
+        {"times", {{{"PlayDone", 1}}, {{"TotalPlayTime", 12.5f}, {"PrevPlayTime", 3}, {"RemainFireTime", 40}}, {}}, "en",
+         [](const GameMgr& g) {
+             EXPECT_EQ(g.TotalGameTime(), 12.5f);
+             EXPECT_EQ(g.PrevGameTime(), 3.0f);
+             EXPECT_EQ(g.RemainFireTime(), 40.0f);
+             EXPECT_EQ(g.PlayTime(), 0.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrefStore& p = PrefStore::Main();
+        p.DeleteAll();
+        for (const auto& [k, v] : c.stored.ints) p.SetInt(k, v);
+        for (const auto& [k, v] : c.stored.floats) p.SetFloat(k, v);
+        for (const auto& [k, v] : c.stored.strings) p.SetString(k, v);
+        GameMgr::SetDeviceLanguageOverride(std::string(c.device));
+        LogCapture log;
+        GameMgr::Instance().LoadData();
+        c.check(GameMgr::Instance());
+    }
+}
+
+TEST_F(GameMgrTest, SavesWriteExactlyTheirKeysAndFormats) {
+    GameMgr& g = GameMgr::Instance();
+    g.LoadData();
+    g.AddItem(3, 95);
+    g.AddItem(12, 30);
+    g.UpdateItem(3, 95);
+    g.UpdateItem(99, 5);  // absent: not added
+    PrefStore& p = PrefStore::Main();
+    p.DeleteAll();
+    g.SaveItemData();
+    EXPECT_EQ(p.KeyCount(), 1u);
+    EXPECT_EQ(p.GetString("Item"), "3-95,12-30");
+    g.RemoveItem(3);
+    g.RemoveItem(3);
+    g.SaveItemData();
+    EXPECT_EQ(p.GetString("Item"), "12-30");
+    g.RemoveAllItem();
+    g.SaveItemData();
+    EXPECT_EQ(p.GetString("Item", "x"), "");
+
+    g.SetOption(OPTION_SOUND_BGM, false);
+    g.SaveOption();
+    EXPECT_EQ(p.GetString("Option"), "0-1");
+
+    g.SetTutorial("intro", true);
+    g.SetTutorial("shop", false);
+    g.SaveTutorialData();
+    EXPECT_EQ(p.GetString("Tutorial"), "intro-1,shop-0");
+    EXPECT_TRUE(g.DoTutorial("intro"));
+    EXPECT_FALSE(g.DoTutorial("shop"));
+
+    g.SetQuizSuccessCount(1);
+    g.SetQuizTotalCount(3);
+    g.SaveQuizData();
+    EXPECT_EQ(p.GetString("QuizPercent"), "1-3");
+    EXPECT_EQ(g.GetQuizPercentage(), 33.0f);
+    g.SetUserExp(4000000000u);
+    g.SaveUserExp();
+    EXPECT_EQ(p.GetString("UserExp"), "4000000000");
+    g.SaveReview();
+    EXPECT_EQ(p.GetInt("ShowReview"), 1);
+    EXPECT_TRUE(g.ShowReview());
+
+    p.DeleteAll();
+    g.SetPlayTime(61.0f);
+    g.SetRemainFireTime(12.0f);
+    g.SaveTimeData();
+    EXPECT_EQ(p.KeyCount(), 2u);
+    EXPECT_EQ(p.GetFloat("RemainFireTime"), 12.0f);
+    g.SaveData();
+    EXPECT_EQ(p.KeyCount(), 7u);
+    EXPECT_EQ(p.GetFloat("PrevPlayTime"), 61.0f);  // this run's time, read back as the previous run's
+}
+
+TEST_F(GameMgrTest, AnItemWithUnderASecondLeftIsWrittenAsZero) {
+    GameMgr& g = GameMgr::Instance();
+    g.AddItem(4, 0);
+    g.RemoveAllItem();
+    g.LoadData();
+    PrefStore::Main().SetString("Item", "4-1");
+    g.LoadData();
+    ASSERT_TRUE(g.Items().Contains(4));
+    g.UpdateItem(4, static_cast<int>(0.9f));
+    g.SaveItemData();
+    EXPECT_EQ(PrefStore::Main().GetString("Item"), "4-0");
+}
+
+TEST_F(GameMgrTest, StoreListFollowsTheShopTable) {
+    ASSERT_TRUE(Table::DataTableMgr::Instance().Initialize());
+    ASSERT_TRUE(Table::DataTableMgr::Instance().LoadAll());
+    GameMgr& g = GameMgr::Instance();
+    g.InitShopItem();
+    const auto* shop = Table::DataTableMgr::Instance().FindEx<Table::BaseShopTable>();
+    size_t exposed = 0;
+    for (const auto& e : *shop) exposed += e.row->m_dwExposure != 0;
+    EXPECT_EQ(g.ShopItems().size(), exposed);
+    ASSERT_FALSE(g.ShopItems().empty());
+    EXPECT_EQ(g.ShopItems()[0]._itemIDX, g.ShopItems()[0]._itemTable->m_dwIndex);
+    Table::DataTableMgr::Instance().Terminate();
+}
+
+TEST(GameMgrLanguage, LocaleNames) {
+    struct Case {
+        const char* locale;
+        eLanguage lang;
+    } cases[] = {{"en_GB.UTF-8", LANG_ENG}, {"ko", LANG_KOR},          {"ja_JP", LANG_JPN},
+                 {"zh_CN", LANG_CHN_SIMPLE}, {"zh-Hans", LANG_CHN_SIMPLE}, {"zh_TW.UTF-8", LANG_CHN_TRADITIONAL},
+                 {"zh-Hant", LANG_CHN_TRADITIONAL}, {"zh_HK", LANG_CHN_TRADITIONAL}, {"es_MX", LANG_SPA},
+                 {"ru_RU", LANS_RUS}, {"pt_BR", LANG_POR}, {"th_TH", LANG_THA}, {"vi_VN", LANG_VIT},
+                 {"fr_FR", LANG_ENG}, {"C", LANG_ENG}, {"", LANG_ENG}};
+    for (const Case& c : cases) EXPECT_EQ(GameMgr::LanguageFromLocale(c.locale), c.lang) << c.locale;
+}
