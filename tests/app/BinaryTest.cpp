@@ -1,0 +1,69 @@
+// The game binary as scripts and players start it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "prefs/PrefTestSupport.h"
+
+namespace {
+struct RunResult {
+    int code;
+    std::string out;
+};
+
+RunResult RunBinary(const std::string& args) {
+    std::string cmd = std::string(VOSKET_BINARY) + " " + args + " 2>&1";
+    RunResult r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+}  // namespace
+
+TEST(Binary, HeadlessRunEndsWithATeardownAndWritesTheLog) {
+    prefs_test::ScratchDir dir;
+    std::string log = (dir.Path() / "run.log").string();
+    RunResult r = RunBinary("--headless --seconds 0.5 --data-dir " + dir.Path().string() + " --log " + log);
+    EXPECT_EQ(r.code, 0) << r.out;
+    std::string text = prefs_test::ReadAll(log);
+    EXPECT_NE(text.find("INFO Table Load : StageTable\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("INFO Framework.MainFrame Destroy!\n"), std::string::npos) << text;
+    // Every line is "LEVEL text".
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.rfind("INFO ", 0) == 0 || line.rfind("WARNING ", 0) == 0 || line.rfind("ERROR ", 0) == 0)
+            << line;
+    // Progress was written to the data directory.
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "prefs.dat"));
+}
+
+TEST(Binary, BadCommandLinesExitWithTwoAndOneLine) {
+    for (const char* args : {"--bogus", "--seconds", "--frames x", "--dt -1", "--size 10"}) {
+        RunResult r = RunBinary(args);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << args << ": " << r.out;
+    }
+    RunResult help = RunBinary("--help");
+    EXPECT_EQ(help.code, 0);
+    for (const char* opt : {"--headless", "--seconds", "--frames", "--dt", "--data-dir", "--resources", "--seed",
+                            "--log", "--size", "--screenshot"})
+        EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
+}
+
+TEST(Binary, MissingResourcesFolderIsAClearError) {
+    prefs_test::ScratchDir dir;
+    RunResult r = RunBinary("--headless --frames 2 --data-dir " + dir.Path().string() + " --resources " +
+                      (dir.Path() / "nowhere").string());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("Resources folder not found"), std::string::npos) << r.out;
+}
