@@ -1,5 +1,5 @@
 import sys
-T = '/work/main/resources/Textures/'
+T = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'resources', 'Textures') + '/'
 grade = int(sys.argv[1]) if len(sys.argv) > 1 else 4
 out = sys.argv[2] if len(sys.argv) > 2 else '/tmp/stage_mock_layout.txt'
 L = ['canvas 1080 1920 #000000']
