@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -28,6 +29,8 @@
 #include "platform/core/Object.h"
 
 namespace platform {
+
+class Graphic;
 
 enum class AnimProperty { Position, Scale, Rotation, Alpha, AlphaTree, Sprite, Active };
 enum class AnimEase { Linear, In, Out, InOut, Step };
@@ -71,6 +74,12 @@ struct AnimClip {
     static std::shared_ptr<const AnimClip> Load(const std::string& path);
 };
 
+// A clip of a template element: from the "Anim/..." file its srcAttr
+// names, or the inline <Clip> (the element itself or its child); what names
+// the element in log lines.
+std::shared_ptr<const AnimClip> ReadTemplateClip(const pugi::xml_node& e, const char* srcAttr, const std::string& source,
+                                                 const std::string& what);
+
 // Sprite swaps go through a setter the UI layer installs (the image graphic
 // knows how to show a texture path); without one they are ignored.
 using AnimSpriteSetter = std::function<void(Object& target, const std::string& spritePath)>;
@@ -87,6 +96,9 @@ public:
         Ref<Object> target;
         AnimSample rest;
         std::string restText;
+        // Alpha targets with their alpha before any clip.
+        std::vector<std::pair<Ref<Graphic>, float>> graphics;
+        std::string shownSprite;
     };
 
     // Adds the tracks of a clip; new bindings capture their rest value now.
@@ -107,6 +119,8 @@ public:
 
 private:
     std::vector<Binding> bindings_;
+    // Per added clip, the binding of each of its tracks.
+    std::vector<std::pair<const AnimClip*, std::vector<int>>> clipMaps_;
 };
 
 // Where a clip's time stands after advancing: the time within the clip and
