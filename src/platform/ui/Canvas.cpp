@@ -97,6 +97,7 @@ void Walk(Object& o, const RectLayout::Placement& place, WalkState st, bool isBa
         item.ctx.toScreen = place.toScreen;
         item.ctx.localRect = place.localRect;
         item.ctx.alpha = st.alpha;
+        item.ctx.tint = g->stateTint;
         item.clipped = st.clipped;
         item.clip = st.clip;
         item.raycastBlocked = st.blocked;

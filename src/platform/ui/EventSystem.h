@@ -55,18 +55,19 @@ public:
 
     // One routing step over the input of this frame (Update calls it).
     void Process();
-    void Update() override { Process(); }
+    void Update() override;
 
 private:
     struct Pointer {
         PointerEvent event;
-        Ref<Object> downHandler;
-        Ref<Object> dragHandler;
+        Ref<Component> downHandler;
+        Ref<Component> dragHandler;
+        Ref<Object> pressObject;
         bool down = false;
     };
     void Press(Pointer& p, const std::vector<DrawItem>& items);
     void Move(Pointer& p);
-    void Release(Pointer& p, const std::vector<DrawItem>& items);
+    void Release(Pointer& p, const std::vector<DrawItem>& items, bool canceled);
     std::map<int, Pointer> pointers_;
     long long lastFrame_ = -1;
 };

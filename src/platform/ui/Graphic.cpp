@@ -27,9 +27,10 @@ float Affine2D::UnitScale() const {
 }
 
 namespace {
-SDL_Color ToSdl(Color c, float alpha) {
+SDL_Color ToSdl(Color c, const DrawContext& ctx) {
     auto ch = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a * alpha)};
+    const Color& t = ctx.tint;
+    return {ch(c.r * t.r), ch(c.g * t.g), ch(c.b * t.b), ch(c.a * t.a * ctx.alpha)};
 }
 
 // Draws the local quad dst with texture coordinates uv (u0,v0 top-left).
@@ -54,11 +55,17 @@ int DrawPixels(const DrawContext& ctx, float localLength) {
 
 void DrawContext::DrawTexture(Texture& tex, Rect src, Rect dst, Color tint, SDL_BlendMode blend) const {
     if (!target || dst.w == 0 || dst.h == 0) return;
-    SDL_Color col = ToSdl(tint, alpha);
+    SDL_Color col = ToSdl(tint, *this);
     if (col.a == 0) return;
     bool whole = src.w <= 0 || src.h <= 0;
     int drawW = whole ? DrawPixels(*this, dst.w) : tex.width();
     int drawH = whole ? DrawPixels(*this, dst.h) : tex.height();
+    if (!whole && tex.isVector()) {
+        // Vector art under a region: rasterise the whole at the scale the
+        // region is drawn at.
+        drawW = DrawPixels(*this, dst.w * tex.width() / src.w);
+        drawH = DrawPixels(*this, dst.h * tex.height() / src.h);
+    }
     SDL_Texture* t = tex.ForRenderer(target, drawW, drawH);
     if (!t) return;
     bool opaque = !tex.HasAlpha() && col.a == 255;
@@ -76,7 +83,7 @@ void DrawContext::DrawTexture(Texture& tex, Rect src, Rect dst, Color tint, SDL_
 void DrawContext::DrawNineSlice(Texture& tex, Rect dst, float left, float bottom, float right, float top,
                                 float borderScale, Color tint) const {
     if (!target) return;
-    SDL_Color col = ToSdl(tint, alpha);
+    SDL_Color col = ToSdl(tint, *this);
     if (col.a == 0) return;
     // Rasterise at the scale the corners are drawn at, so they stay crisp.
     float s = borderScale * toScreen.UnitScale();
@@ -105,7 +112,7 @@ void DrawContext::DrawSdlTexture(SDL_Texture* tex, int texW, int texH, Rect dst,
     (void)texW;
     (void)texH;
     if (!target || !tex) return;
-    SDL_Color col = ToSdl(tint, alpha);
+    SDL_Color col = ToSdl(tint, *this);
     if (col.a == 0) return;
     SDL_SetTextureBlendMode(tex, blend);
     Quad(*this, tex, dst, 0, 0, 1, 1, col);
@@ -113,7 +120,7 @@ void DrawContext::DrawSdlTexture(SDL_Texture* tex, int texW, int texH, Rect dst,
 
 void DrawContext::FillRect(Rect dst, Color color) const {
     if (!target) return;
-    SDL_Color col = ToSdl(color, alpha);
+    SDL_Color col = ToSdl(color, *this);
     if (col.a == 0) return;
     SDL_SetRenderDrawBlendMode(target, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     Quad(*this, nullptr, dst, 0, 0, 1, 1, col);
@@ -121,7 +128,7 @@ void DrawContext::FillRect(Rect dst, Color color) const {
 
 void DrawContext::DrawSprite(Texture& tex, Vec2 c, Vec2 size, float degrees, Color tint, SDL_BlendMode blend) const {
     if (!target) return;
-    SDL_Color col = ToSdl(tint, alpha);
+    SDL_Color col = ToSdl(tint, *this);
     if (col.a == 0) return;
     // Sprites change size every frame: draw them from one rasterisation.
     SDL_Texture* t = tex.ForRenderer(target, tex.width(), tex.height());

@@ -39,6 +39,8 @@ struct DrawContext {
     Rect localRect;
     // Alpha inherited from groups above (multiplies every colour).
     float alpha = 1;
+    // A state tint (a pressed or disabled button) multiplying every colour.
+    Color tint = Color::White();
 
     // A texture region (pixels of the source, top-left origin; empty rect =
     // whole texture) drawn into localDst, tinted.
@@ -60,6 +62,9 @@ class Graphic : public Component {
 public:
     Color color = Color::White();
     bool raycastTarget = true;
+    // Set by the button that uses this graphic for its pressed and disabled
+    // looks; multiplies color when drawn, so color stays the graphic's own.
+    Color stateTint = Color::White();
     virtual void Draw(DrawContext& ctx) = 0;
 };
 

@@ -29,6 +29,8 @@ public:
     void Clamp();
 
     void OnCreate() override;
+    // Gives the viewport a mask when it has none.
+    void Start() override;
     void Update() override { Clamp(); }
     bool OnBeginDrag(PointerEvent& e) override;
     void OnDrag(PointerEvent& e) override;

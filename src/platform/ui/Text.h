@@ -1,18 +1,19 @@
 #pragma once
-// Text: fonts chosen per run of script through fontconfig, shaped by SDL_ttf
-// (HarfBuzz), laid out in lines with alignment, wrapping and best fit, and
-// rendered to white line textures that labels tint when they draw.
+// Text: a face chosen per run of script through fontconfig, shaped by SDL_ttf
+// (HarfBuzz), laid out in lines with wrapping, and rendered to white line
+// surfaces that labels tint when they draw.
 #include <SDL.h>
 
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Math.h"
 
 typedef struct _TTF_Font TTF_Font;
+typedef struct _FcCharSet FcCharSet;
 
 namespace platform {
 
@@ -29,50 +30,46 @@ std::u32string DecodeUtf8(std::string_view text);
 std::string EncodeUtf8(std::u32string_view text);
 Script ScriptOf(char32_t cp);
 
-// A run of text in one face.
+// One face of a font file (collections hold several).
 struct FontFace {
     std::string file;
-    int index = 0;  // face inside a collection (.ttc)
-    bool operator<(const FontFace& o) const { return file != o.file ? file < o.file : index < o.index; }
-    bool operator==(const FontFace& o) const = default;
+    int index = 0;
+    bool valid() const { return !file.empty(); }
+    auto operator<=>(const FontFace&) const = default;
 };
 
 class FontLibrary {
 public:
     static FontLibrary& Main();
     ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // The language whose forms Chinese characters take: "ja", "ko",
-    // "zh-Hans", "zh-Hant"; anything else prefers Simplified Chinese forms.
+    // Which forms Chinese characters take when the text itself does not say
+    // (kana mean Japanese, hangul Korean): "ja", "ko", "zh-Hans", "zh-Hant";
+    // anything else prefers Simplified Chinese forms.
     void SetPreferredLanguage(const std::string& lang);
     const std::string& preferredLanguage() const { return language_; }
 
-    // A face that covers cp for this script (fontconfig charset match).
+    // A face that has cp, preferring the family of the script (fontconfig
+    // charset match). Invalid when no installed font has it.
     FontFace FaceFor(char32_t cp, Script script, bool bold);
+    bool FaceHas(const FontFace& face, char32_t cp);
     // An open font, cached by face, pixel size and outline width.
     TTF_Font* Open(const FontFace& face, int pixelSize, int outline = 0);
     size_t OpenFontCount() const { return fonts_.size(); }
+    // Closes every font (they reopen on use).
     void Clear();
 
 private:
     FontLibrary();
-    FontFace Match(const std::string& family, char32_t cp, bool bold);
+    FontFace MatchFamily(const std::string& family, bool bold);
+    FontFace MatchAny(char32_t cp, bool bold);
     std::string language_ = "en";
     std::map<std::tuple<FontFace, int, int>, TTF_Font*> fonts_;
-    std::map<std::tuple<int, bool, std::string>, FontFace> familyFaces_;  // (script, bold, lang)
-    std::map<std::pair<char32_t, bool>, FontFace> fallback_;
-};
-
-struct TextStyle {
-    float fontSize = 40;      // canvas units
-    bool bold = false;
-    TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;
-    float lineSpacing = 1;
-    bool bestFit = false;
-    float minSize = 10;
-    float maxSize = 0;        // 0: fontSize
-    float outline = 0;        // canvas units around each glyph
+    std::map<std::pair<std::string, bool>, FontFace> families_;
+    std::map<FontFace, FcCharSet*> charsets_;
+    std::map<std::tuple<char32_t, bool, int>, FontFace> byCodePoint_;
 };
 
 // A piece of a line set in one face.
@@ -87,23 +84,28 @@ struct TextLine {
     int width = 0;  // pixels
 };
 
-// Lines measured in pixels at a pixel font size.
+// Lines measured in pixels at one pixel font size.
 struct TextLayout {
     int pixelSize = 0;
-    int lineHeight = 0;
     int ascent = 0;
+    int descent = 0;     // positive, below the baseline
+    int lineHeight = 0;  // baseline to baseline, line spacing applied
     std::vector<TextLine> lines;
     int height() const;
     int width() const;
 };
 
-// Splits text into runs of one face each.
+// Splits text into runs of one face each (line breaks stay in the text).
 std::vector<TextRun> SplitRuns(std::string_view text, bool bold);
 // Lays text out in lines no wider than maxWidth pixels (<= 0: no limit).
+// Breaks at spaces, between CJK characters, and inside a word (by grapheme)
+// only when the word alone is too wide.
 TextLayout LayoutText(std::string_view text, int pixelSize, bool bold, bool wrap, int maxWidth, float lineSpacing);
-// A white line with alpha coverage (outline > 0: the outline only), or null.
-SDL_Surface* RenderLine(const TextLine& line, int pixelSize, const TextLayout& layout, int outline);
-// Whether the face of every run provides every code point of it.
+// One line as white pixels with alpha coverage, padded by pad pixels on each
+// side; with outline > 0 the glyphs widened by that many pixels. Null for an
+// empty line. The caller frees it.
+SDL_Surface* RenderLine(const TextLine& line, const TextLayout& layout, int pad, int outline);
+// Whether each run's face provides every code point of the run.
 bool LineHasAllGlyphs(const TextLine& line, int pixelSize, std::string* missing = nullptr);
 
 }  // namespace platform

@@ -1,0 +1,517 @@
+#include "platform/ui/Text.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+
+// ---- UTF-8 ----
+
+std::u32string DecodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        bool ok = len > 0 && i + len <= s.size();
+        for (int k = 1; ok && k < len; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc >> 6) != 2) ok = false;
+            else cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+std::string EncodeUtf8(std::u32string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char32_t cp : s) {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+Script ScriptOf(char32_t cp) {
+    if (cp < 0x80) return ((cp | 0x20) >= 'a' && (cp | 0x20) <= 'z') ? Script::Latin : Script::Common;
+    if (cp >= 0x0E00 && cp <= 0x0E7F) return Script::Thai;
+    if (cp >= 0x0400 && cp <= 0x052F) return Script::Cyrillic;
+    if ((cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F) || (cp >= 0xA960 && cp <= 0xA97F) ||
+        (cp >= 0xAC00 && cp <= 0xD7FF))
+        return Script::Hangul;
+    if ((cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x31F0 && cp <= 0x31FF) || (cp >= 0xFF66 && cp <= 0xFF9F))
+        return Script::Kana;
+    if ((cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+        (cp >= 0x20000 && cp <= 0x3FFFF))
+        return Script::Han;
+    // Punctuation, symbols, CJK punctuation and full-width forms take the
+    // face of the text around them.
+    if ((cp >= 0x2000 && cp <= 0x2BFF) || (cp >= 0x3000 && cp <= 0x303F) || (cp >= 0xFE30 && cp <= 0xFE4F) ||
+        (cp >= 0xFF00 && cp <= 0xFF65) || cp == 0xA0 || (cp >= 0xA1 && cp <= 0xBF) || cp == 0xD7 || cp == 0xF7)
+        return Script::Common;
+    return Script::Latin;
+}
+
+namespace {
+// Marks that join the character before them (one grapheme).
+bool IsCombining(char32_t cp) {
+    return (cp >= 0x0300 && cp <= 0x036F) || cp == 0x0E31 || (cp >= 0x0E34 && cp <= 0x0E3A) ||
+           (cp >= 0x0E47 && cp <= 0x0E4E) || (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0x200D ||
+           (cp >= 0x1AB0 && cp <= 0x1AFF) || (cp >= 0x20D0 && cp <= 0x20FF);
+}
+
+// No line starts with these.
+bool NoBreakBefore(char32_t cp) {
+    static const std::u32string kClosing = U"!%),.:;?]}¢°’”‰℃、。々〉》」』】〕゛゜ゝゞ・ヽヾーァィゥェォッャュョヮヵヶぁぃぅぇぉっゃゅょゎ！），．：；？］｝～";
+    return kClosing.find(cp) != std::u32string::npos;
+}
+// No line ends with these.
+bool NoBreakAfter(char32_t cp) {
+    static const std::u32string kOpening = U"([{‘“〈《「『【〔（［｛";
+    return kOpening.find(cp) != std::u32string::npos;
+}
+
+bool IsSpace(char32_t cp) { return cp == ' ' || cp == 0x3000 || cp == '\t'; }
+
+const char* HarfBuzzScript(Script s) {
+    switch (s) {
+        case Script::Thai: return "Thai";
+        case Script::Hangul: return "Hang";
+        case Script::Kana: return "Kana";
+        case Script::Han: return "Hani";
+        case Script::Cyrillic: return "Cyrl";
+        default: return "Latn";
+    }
+}
+
+std::string HanFamily(const std::string& lang) {
+    if (lang == "ja") return "Noto Sans CJK JP";
+    if (lang == "ko") return "Noto Sans CJK KR";
+    if (lang == "zh-Hant" || lang == "zh-TW" || lang == "zh-HK") return "Noto Sans CJK TC";
+    return "Noto Sans CJK SC";
+}
+}  // namespace
+
+// ---- fonts ----
+
+FontLibrary& FontLibrary::Main() {
+    static FontLibrary lib;
+    return lib;
+}
+
+FontLibrary::FontLibrary() {
+    if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("Text engine failed : ") + TTF_GetError());
+    if (!FcInit()) Log::Error("Font configuration failed to load");
+}
+
+FontLibrary::~FontLibrary() {
+    Clear();
+    for (auto& [face, cs] : charsets_) FcCharSetDestroy(cs);
+}
+
+void FontLibrary::Clear() {
+    if (TTF_WasInit())
+        for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    fonts_.clear();
+}
+
+void FontLibrary::SetPreferredLanguage(const std::string& lang) {
+    if (lang == language_) return;
+    language_ = lang;
+    byCodePoint_.clear();
+}
+
+FontFace FontLibrary::MatchFamily(const std::string& family, bool bold) {
+    auto key = std::make_pair(family, bold);
+    if (auto it = families_.find(key); it != families_.end()) return it->second;
+    FontFace face;
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res;
+    if (FcPattern* m = FcFontMatch(nullptr, pat, &res)) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        FcCharSet* cs = nullptr;
+        if (FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch) {
+            FcPatternGetInteger(m, FC_INDEX, 0, &index);
+            face = {reinterpret_cast<const char*>(file), index};
+            if (!charsets_.count(face) && FcPatternGetCharSet(m, FC_CHARSET, 0, &cs) == FcResultMatch)
+                charsets_[face] = FcCharSetCopy(cs);
+        }
+        FcPatternDestroy(m);
+    }
+    FcPatternDestroy(pat);
+    families_[key] = face;
+    return face;
+}
+
+FontFace FontLibrary::MatchAny(char32_t cp, bool bold) {
+    FontFace face;
+    FcPattern* pat = FcPatternCreate();
+    FcCharSet* want = FcCharSetCreate();
+    FcCharSetAddChar(want, cp);
+    FcPatternAddCharSet(pat, FC_CHARSET, want);
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>("Noto Sans"));
+    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res;
+    if (FcFontSet* set = FcFontSort(nullptr, pat, FcFalse, nullptr, &res)) {
+        for (int i = 0; i < set->nfont && !face.valid(); ++i) {
+            FcCharSet* cs = nullptr;
+            FcChar8* file = nullptr;
+            int index = 0;
+            if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &cs) != FcResultMatch || !FcCharSetHasChar(cs, cp))
+                continue;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+            FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+            face = {reinterpret_cast<const char*>(file), index};
+            if (!charsets_.count(face)) charsets_[face] = FcCharSetCopy(cs);
+        }
+        FcFontSetDestroy(set);
+    }
+    FcCharSetDestroy(want);
+    FcPatternDestroy(pat);
+    return face;
+}
+
+bool FontLibrary::FaceHas(const FontFace& face, char32_t cp) {
+    auto it = charsets_.find(face);
+    return it != charsets_.end() && FcCharSetHasChar(it->second, cp);
+}
+
+FontFace FontLibrary::FaceFor(char32_t cp, Script script, bool bold) {
+    auto key = std::make_tuple(cp, bold, static_cast<int>(script));
+    if (auto it = byCodePoint_.find(key); it != byCodePoint_.end()) return it->second;
+    std::string family = "Noto Sans";
+    switch (script) {
+        case Script::Thai: family = "Noto Sans Thai"; break;
+        case Script::Hangul: family = "Noto Sans CJK KR"; break;
+        case Script::Kana: family = "Noto Sans CJK JP"; break;
+        case Script::Han: family = HanFamily(language_); break;
+        default: break;
+    }
+    FontFace face = MatchFamily(family, bold);
+    if (!FaceHas(face, cp)) face = MatchAny(cp, bold);
+    byCodePoint_[key] = face;
+    return face;
+}
+
+TTF_Font* FontLibrary::Open(const FontFace& face, int pixelSize, int outline) {
+    if (!face.valid() || pixelSize <= 0) return nullptr;
+    auto key = std::make_tuple(face, pixelSize, outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+    TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+    if (!f) {
+        Log::Warning("Font could not be opened : " + face.file + " : " + TTF_GetError());
+    } else {
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
+        if (outline > 0) TTF_SetFontOutline(f, outline);
+    }
+    fonts_[key] = f;
+    return f;
+}
+
+// ---- runs ----
+
+namespace {
+// Faces assigned to each code point of a text.
+struct Shaped {
+    std::u32string cps;
+    std::vector<FontFace> faces;
+    std::vector<Script> scripts;
+};
+
+Shaped Assign(std::u32string cps, bool bold) {
+    FontLibrary& lib = FontLibrary::Main();
+    Shaped s;
+    s.cps = std::move(cps);
+    // Chinese characters take Japanese forms beside kana and Korean ones
+    // beside hangul; otherwise the preferred language decides.
+    Script hanAs = Script::Han;
+    bool kana = false, hangul = false;
+    for (char32_t cp : s.cps) {
+        Script sc = ScriptOf(cp);
+        kana = kana || sc == Script::Kana;
+        hangul = hangul || sc == Script::Hangul;
+    }
+    if (kana) hanAs = Script::Kana;
+    else if (hangul && lib.preferredLanguage() != "ja" && lib.preferredLanguage().rfind("zh", 0) != 0)
+        hanAs = Script::Hangul;
+    s.faces.resize(s.cps.size());
+    s.scripts.resize(s.cps.size());
+    Script current = Script::Common;
+    FontFace currentFace;
+    for (size_t i = 0; i < s.cps.size(); ++i) {
+        char32_t cp = s.cps[i];
+        Script sc = ScriptOf(cp);
+        if (sc == Script::Han) sc = hanAs;
+        if (cp == '\n') {
+            s.faces[i] = currentFace;
+            s.scripts[i] = current;
+            continue;
+        }
+        if (sc == Script::Common || IsCombining(cp)) {
+            // Keep the face around it when it has the character.
+            if (!currentFace.valid()) {
+                // Look ahead for the script this punctuation leads into.
+                for (size_t j = i + 1; j < s.cps.size(); ++j)
+                    if (Script n = ScriptOf(s.cps[j]); n != Script::Common) {
+                        current = n == Script::Han ? hanAs : n;
+                        break;
+                    }
+                if (current == Script::Common) current = Script::Latin;
+                currentFace = lib.FaceFor(cp, current, bold);
+            }
+            if (!lib.FaceHas(currentFace, cp)) {
+                s.faces[i] = lib.FaceFor(cp, Script::Latin, bold);
+                s.scripts[i] = Script::Latin;
+                continue;
+            }
+            s.faces[i] = currentFace;
+            s.scripts[i] = current;
+            continue;
+        }
+        current = sc;
+        currentFace = lib.FaceFor(cp, sc, bold);
+        s.faces[i] = currentFace;
+        s.scripts[i] = sc;
+    }
+    return s;
+}
+
+std::vector<TextRun> RunsOf(const Shaped& s, size_t begin, size_t end) {
+    std::vector<TextRun> runs;
+    size_t i = begin;
+    while (i < end) {
+        size_t j = i + 1;
+        while (j < end && s.faces[j] == s.faces[i] && s.scripts[j] == s.scripts[i]) ++j;
+        runs.push_back({EncodeUtf8(std::u32string_view(s.cps).substr(i, j - i)), s.faces[i], s.scripts[i]});
+        i = j;
+    }
+    return runs;
+}
+
+TTF_Font* OpenFor(const TextRun& run, int pixelSize, int outline = 0) {
+    TTF_Font* f = FontLibrary::Main().Open(run.face, pixelSize, outline);
+    if (f) TTF_SetFontScriptName(f, HarfBuzzScript(run.script));
+    return f;
+}
+
+int MeasureRuns(const std::vector<TextRun>& runs, int pixelSize) {
+    int total = 0;
+    for (const TextRun& r : runs) {
+        TTF_Font* f = OpenFor(r, pixelSize);
+        int w = 0, h = 0;
+        if (f && TTF_SizeUTF8(f, r.text.c_str(), &w, &h) == 0) total += w;
+    }
+    return total;
+}
+
+// Break opportunities: the text splits into pieces, a line may end after any.
+std::vector<std::pair<size_t, size_t>> Pieces(const Shaped& s, size_t begin, size_t end) {
+    std::vector<std::pair<size_t, size_t>> out;
+    size_t i = begin;
+    while (i < end) {
+        size_t j = i;
+        Script sc = ScriptOf(s.cps[j]);
+        bool cjkChar = sc == Script::Han || sc == Script::Kana;
+        if (cjkChar || NoBreakAfter(s.cps[j])) {
+            ++j;
+            // An opening bracket stays with what follows it.
+            while (j < end && NoBreakAfter(s.cps[j - 1])) ++j;
+        } else {
+            while (j < end && !IsSpace(s.cps[j])) {
+                Script n = ScriptOf(s.cps[j]);
+                if (j > i && (n == Script::Han || n == Script::Kana)) break;
+                ++j;
+            }
+        }
+        // Marks, closing punctuation and spaces stay on the line before.
+        while (j < end && (IsCombining(s.cps[j]) || NoBreakBefore(s.cps[j]))) ++j;
+        while (j < end && IsSpace(s.cps[j])) ++j;
+        if (j == i) ++j;
+        out.push_back({i, j});
+        i = j;
+    }
+    return out;
+}
+
+size_t TrimEnd(const Shaped& s, size_t begin, size_t end) {
+    while (end > begin && IsSpace(s.cps[end - 1])) --end;
+    return end;
+}
+}  // namespace
+
+std::vector<TextRun> SplitRuns(std::string_view text, bool bold) {
+    Shaped s = Assign(DecodeUtf8(text), bold);
+    return RunsOf(s, 0, s.cps.size());
+}
+
+int TextLayout::height() const {
+    if (lines.empty()) return 0;
+    return lineHeight * static_cast<int>(lines.size() - 1) + ascent + descent;
+}
+
+int TextLayout::width() const {
+    int w = 0;
+    for (const TextLine& l : lines) w = std::max(w, l.width);
+    return w;
+}
+
+TextLayout LayoutText(std::string_view text, int pixelSize, bool bold, bool wrap, int maxWidth, float lineSpacing) {
+    TextLayout layout;
+    layout.pixelSize = pixelSize;
+    if (pixelSize <= 0) return layout;
+    Shaped s = Assign(DecodeUtf8(text), bold);
+
+    // Vertical metrics: the tallest face used, so mixed lines share a baseline.
+    FontLibrary& lib = FontLibrary::Main();
+    std::vector<FontFace> used;
+    for (const FontFace& f : s.faces)
+        if (f.valid() && std::find(used.begin(), used.end(), f) == used.end()) used.push_back(f);
+    if (used.empty()) used.push_back(lib.FaceFor('A', Script::Latin, bold));
+    for (const FontFace& f : used)
+        if (TTF_Font* font = lib.Open(f, pixelSize)) {
+            layout.ascent = std::max(layout.ascent, TTF_FontAscent(font));
+            layout.descent = std::max(layout.descent, -TTF_FontDescent(font));
+        }
+    layout.lineHeight = static_cast<int>(std::lround((layout.ascent + layout.descent) * lineSpacing));
+
+    auto width = [&](size_t b, size_t e) { return MeasureRuns(RunsOf(s, b, TrimEnd(s, b, e)), pixelSize); };
+    auto emit = [&](size_t b, size_t e) {
+        e = TrimEnd(s, b, e);
+        TextLine line;
+        line.runs = RunsOf(s, b, e);
+        line.width = MeasureRuns(line.runs, pixelSize);
+        layout.lines.push_back(std::move(line));
+    };
+
+    size_t paraStart = 0;
+    while (paraStart <= s.cps.size()) {
+        size_t paraEnd = s.cps.find(U'\n', paraStart);
+        if (paraEnd == std::u32string::npos) paraEnd = s.cps.size();
+        if (!wrap || maxWidth <= 0) {
+            emit(paraStart, paraEnd);
+        } else {
+            size_t lineStart = paraStart, lineEnd = paraStart;
+            for (auto [b, e] : Pieces(s, paraStart, paraEnd)) {
+                if (lineEnd > lineStart && width(lineStart, e) > maxWidth) {
+                    emit(lineStart, lineEnd);
+                    lineStart = b;
+                }
+                lineEnd = e;
+                // A piece wider than the line alone breaks between graphemes.
+                while (width(lineStart, lineEnd) > maxWidth) {
+                    size_t cut = lineStart + 1;
+                    while (cut < lineEnd && IsCombining(s.cps[cut])) ++cut;
+                    size_t next = cut;
+                    while (next < lineEnd) {
+                        size_t g = next + 1;
+                        while (g < lineEnd && IsCombining(s.cps[g])) ++g;
+                        if (width(lineStart, g) > maxWidth) break;
+                        cut = next = g;
+                    }
+                    if (cut >= lineEnd) break;
+                    emit(lineStart, cut);
+                    lineStart = cut;
+                }
+            }
+            emit(lineStart, lineEnd);
+        }
+        paraStart = paraEnd + 1;
+    }
+    // An empty text has no lines.
+    if (layout.lines.size() == 1 && layout.lines[0].runs.empty()) layout.lines.clear();
+    return layout;
+}
+
+SDL_Surface* RenderLine(const TextLine& line, const TextLayout& layout, int pad, int outline) {
+    if (line.runs.empty() || line.width <= 0) return nullptr;
+    int w = line.width + 2 * pad, h = layout.ascent + layout.descent + 2 * pad;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    SDL_FillRect(out, nullptr, 0x00FFFFFF);
+    int x = 0;
+    for (const TextRun& r : line.runs) {
+        TTF_Font* plain = OpenFor(r, layout.pixelSize);
+        if (!plain) continue;
+        int advance = 0, th = 0;
+        TTF_SizeUTF8(plain, r.text.c_str(), &advance, &th);
+        TTF_Font* f = outline > 0 ? OpenFor(r, layout.pixelSize, outline) : plain;
+        SDL_Surface* glyphs = f ? TTF_RenderUTF8_Blended(f, r.text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+        if (glyphs) {
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (argb) {
+                int ox = pad + x - outline, oy = pad + layout.ascent - TTF_FontAscent(plain) - outline;
+                // Coverage adds up as the larger of the two, so touching runs
+                // do not darken each other's edges.
+                for (int yy = 0; yy < argb->h; ++yy) {
+                    int ty = oy + yy;
+                    if (ty < 0 || ty >= h) continue;
+                    auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + yy * argb->pitch);
+                    auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + ty * out->pitch);
+                    for (int xx = 0; xx < argb->w; ++xx) {
+                        int tx = ox + xx;
+                        if (tx < 0 || tx >= w) continue;
+                        Uint32 a = std::max(src[xx] >> 24, dst[tx] >> 24);
+                        dst[tx] = (a << 24) | 0x00FFFFFF;
+                    }
+                }
+                SDL_FreeSurface(argb);
+            }
+            SDL_FreeSurface(glyphs);
+        }
+        x += advance;
+    }
+    return out;
+}
+
+bool LineHasAllGlyphs(const TextLine& line, int pixelSize, std::string* missing) {
+    bool all = true;
+    for (const TextRun& r : line.runs) {
+        TTF_Font* f = FontLibrary::Main().Open(r.face, pixelSize);
+        for (char32_t cp : DecodeUtf8(r.text)) {
+            if (IsSpace(cp) || cp == 0x200B || cp == 0x200D || (cp >= 0xFE00 && cp <= 0xFE0F)) continue;
+            if (f && TTF_GlyphIsProvided32(f, cp)) continue;
+            all = false;
+            if (missing) *missing += EncodeUtf8(std::u32string(1, cp));
+        }
+    }
+    return all;
+}
+
+}  // namespace platform

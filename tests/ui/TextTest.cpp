@@ -1,0 +1,132 @@
+// Text in every language the game ships: each sample must find a face with
+// all of its glyphs and render ink, with English as the preferred language.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/ui/Text.h"
+
+namespace {
+
+using namespace platform;
+
+struct Sample {
+    const char* language;
+    const char* text;
+};
+
+const Sample kSamples[] = {
+    {"English", "Keep the fire burning"},
+    {"Korean", "불을 계속 지펴 주세요"},
+    {"Japanese", "火を燃やし続けよう。"},
+    {"Simplified Chinese", "让火一直燃烧下去。"},
+    {"Traditional Chinese", "讓火一直燃燒下去。"},
+    {"Spanish", "Mantén el fuego encendido, ¿sí?"},
+    {"Russian", "Поддерживай огонь"},
+    {"Portuguese", "Mantenha o fogo aceso, ação!"},
+    {"Thai", "รักษาไฟให้ลุกโชนอยู่เสมอ"},
+    {"Vietnamese", "Hãy giữ cho ngọn lửa luôn cháy"},
+    {"Korean quit question", "종료하시겠습니까?"},
+    {"Korean confirm", "확인"},
+    {"Korean cancel", "취소"},
+};
+
+int InkedPixels(SDL_Surface* s) {
+    int inked = 0;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) inked += (row[x] >> 24) > 128;
+    }
+    return inked;
+}
+
+class TextTest : public ::testing::Test {
+protected:
+    void SetUp() override { FontLibrary::Main().SetPreferredLanguage("en"); }
+};
+
+TEST_F(TextTest, EverySampleHasAllGlyphsAndInk) {
+    for (const Sample& s : kSamples) {
+        SCOPED_TRACE(s.language);
+        TextLayout layout = LayoutText(s.text, 40, false, false, 0, 1);
+        ASSERT_EQ(layout.lines.size(), 1u);
+        std::string missing;
+        EXPECT_TRUE(LineHasAllGlyphs(layout.lines[0], 40, &missing)) << "missing: " << missing;
+        SDL_Surface* surf = RenderLine(layout.lines[0], layout, 0, 0);
+        ASSERT_NE(surf, nullptr);
+        // A few strokes per character at least, so a blank or boxed line fails.
+        EXPECT_GT(InkedPixels(surf), 40 * static_cast<int>(DecodeUtf8(s.text).size()));
+        SDL_FreeSurface(surf);
+    }
+}
+
+TEST_F(TextTest, BoldFacesCoverEveryScript) {
+    for (const Sample& s : kSamples) {
+        SCOPED_TRACE(s.language);
+        TextLayout layout = LayoutText(s.text, 32, true, false, 0, 1);
+        ASSERT_EQ(layout.lines.size(), 1u);
+        EXPECT_TRUE(LineHasAllGlyphs(layout.lines[0], 32));
+    }
+}
+
+TEST_F(TextTest, FacesFollowTheScriptAndTheLanguage) {
+    auto faceOf = [](const char* text) { return SplitRuns(text, false).at(0).face.file; };
+    EXPECT_NE(faceOf("확인").find("CJK"), std::string::npos);
+    EXPECT_NE(faceOf("รักษาไฟ").find("Thai"), std::string::npos);
+    EXPECT_EQ(faceOf("Keep").find("CJK"), std::string::npos);
+    // The same Chinese characters take the face of the preferred language,
+    // and kana beside them pull them to Japanese forms.
+    auto index = [](const char* text) { return SplitRuns(text, false).at(0).face.index; };
+    int simplified = index("火");
+    FontLibrary::Main().SetPreferredLanguage("zh-Hant");
+    int traditional = index("火");
+    FontLibrary::Main().SetPreferredLanguage("en");
+    EXPECT_NE(simplified, traditional);
+    std::vector<TextRun> mixed = SplitRuns("火を", false);
+    EXPECT_EQ(mixed.size(), 1u);
+}
+
+TEST_F(TextTest, WrapsWithinTheWidth) {
+    struct Case {
+        const char* text;
+        int maxLines;
+    };
+    const Case cases[] = {
+        {"Keep the fire burning through the long quiet night", 0},
+        {"让火一直燃烧下去，直到天亮。让火一直燃烧下去。", 0},
+        {"รักษาไฟให้ลุกโชนอยู่เสมอรักษาไฟให้ลุกโชนอยู่เสมอ", 0},
+        {"Supercalifragilisticexpialidocious", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextLayout one = LayoutText(c.text, 40, false, false, 0, 1);
+        int maxW = one.width() / 3;
+        TextLayout wrapped = LayoutText(c.text, 40, false, true, maxW, 1);
+        EXPECT_GE(wrapped.lines.size(), 3u);
+        std::string joined;
+        for (const TextLine& l : wrapped.lines) {
+            EXPECT_LE(l.width, maxW);
+            EXPECT_GT(l.width, 0);
+            for (const TextRun& r : l.runs) joined += r.text;
+            // No line starts with closing punctuation or a space.
+            std::u32string first = DecodeUtf8(l.runs.at(0).text);
+            EXPECT_NE(first[0], U'。');
+            EXPECT_NE(first[0], U'，');
+            EXPECT_NE(first[0], U' ');
+        }
+        // Nothing lost but the spaces at the breaks.
+        std::string original = c.text, a, b;
+        for (char ch : original) if (ch != ' ') a += ch;
+        for (char ch : joined) if (ch != ' ') b += ch;
+        EXPECT_EQ(a, b);
+    }
+}
+
+TEST_F(TextTest, LineBreaksAndEmptyText) {
+    EXPECT_EQ(LayoutText("one\ntwo\n\nfour", 30, false, true, 0, 1).lines.size(), 4u);
+    EXPECT_TRUE(LayoutText("", 30, false, true, 100, 1).lines.empty());
+    // Malformed UTF-8 becomes a replacement character, not a crash.
+    EXPECT_EQ(DecodeUtf8("a\xff" "b"), std::u32string(U"a\uFFFDb"));
+}
+
+}  // namespace
