@@ -32,7 +32,9 @@ std::string UsageText() {
            "                         (default $XDG_DATA_HOME/vosket or ~/.local/share/vosket)\n"
            "  --resources DIR        the game's resources folder (found by itself otherwise)\n"
            "  --seed N               seed of the random draws\n"
-           "  --log FILE             also write every log line to FILE as 'LEVEL text'\n";
+           "  --log FILE             also write every log line to FILE as 'LEVEL text'\n"
+           "  --script FILE          play a script of timed commands (see the README)\n"
+           "  --dump-at T            print the game state as one JSON line at game time T (repeatable)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -85,6 +87,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             unsigned long long seed = 0;
             if (!value(v) || !ParseInt(v, seed)) return fail("--seed needs a whole number");
             o.seed = seed;
+        } else if (a == "--script") {
+            if (!value(o.script) || o.script.empty()) return fail("--script needs a file");
+        } else if (a == "--dump-at") {
+            double t = 0;
+            if (!value(v) || !ParseDouble(v, t) || t < 0) return fail("--dump-at needs a time in seconds");
+            o.dumpTimes.push_back(t);
         } else if (a == "--log") {
             if (!value(o.logFile) || o.logFile.empty()) return fail("--log needs a file");
         } else {

@@ -23,6 +23,8 @@ struct Options {
     std::string logFile;
     int width = 0, height = 0;  // 0: the back end's default
     std::vector<Screenshot> screenshots;
+    std::string script;            // headless automation script
+    std::vector<double> dumpTimes; // print the state at these game times
 };
 
 struct ParseResult {

@@ -8,6 +8,8 @@
 #include <random>
 
 #include "app/CameraResolution.h"
+#include "app/Screenshots.h"
+#include "app/Script.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -40,31 +42,6 @@ std::string ResolveDataDir(const std::string& requested) {
     return dir.string();
 }
 
-namespace {
-
-// Takes the screenshots the command line asks for, at their game times.
-class ScreenshotTaker {
-public:
-    explicit ScreenshotTaker(std::vector<Screenshot> shots) : shots_(std::move(shots)) {}
-    // Before the frame is drawn: does this frame need a picture?
-    bool Due() const {
-        for (const Screenshot& s : shots_)
-            if (!s.file.empty() && platform::Time::time() + 1e-9 >= s.time) return true;
-        return false;
-    }
-    void SaveDue(SDL_Renderer* target) {
-        for (Screenshot& s : shots_) {
-            if (s.file.empty() || platform::Time::time() + 1e-9 < s.time) continue;
-            if (platform::Renderer::SaveTarget(target, s.file)) Log::Info("Screenshot saved : " + s.file);
-            s.file.clear();
-        }
-    }
-
-private:
-    std::vector<Screenshot> shots_;
-};
-
-}  // namespace
 
 int RunGame(const Options& options, const char* argv0) {
     const std::string dataDir = ResolveDataDir(options.dataDir);
@@ -116,14 +93,31 @@ int RunGame(const Options& options, const char* argv0) {
         return 1;
     }
 
-    auto shots = std::make_shared<ScreenshotTaker>(options.screenshots);
-    engine.AddFrameStartHook([shots, headless] {
-        if (headless && shots->Due()) headless->RequestRender();
+    ScriptRunner& script = ScriptRunner::Main();
+    script.Reset();
+    if (!options.script.empty() || !options.dumpTimes.empty()) {
+        std::string error;
+        if (!options.script.empty() && !script.LoadFile(options.script, error)) {
+            std::cerr << "vosket: " << error << "\n";
+            return 2;
+        }
+        if (options.script.empty()) script.Load("", error);
+        for (double t : options.dumpTimes) script.AddDumpTime(t);
+        script.Attach();
+    }
+
+    Screenshots& shots = Screenshots::Main();
+    shots.Clear();
+    for (const Screenshot& s : options.screenshots) shots.Add(s.time, s.file);
+    // Scripted lines run at frame start; pictures they ask for are taken in
+    // the same frame, so this hook goes after the script's.
+    engine.AddFrameStartHook([&shots, headless] {
+        if (headless && shots.Due()) headless->RequestRender();
     });
-    engine.AddRenderHook([shots, &engine] {
+    engine.AddRenderHook([&shots, &engine] {
         SDL_Renderer* target = engine.backend()->Renderer();
         platform::Renderer::Main().DrawFrame(target);
-        if (shots->Due()) shots->SaveDue(target);
+        if (shots.Due()) shots.SaveDue(target);
     });
 
     engine.AddFrameEndHook([&prefs] { prefs.Tick(platform::Time::realtimeSinceStartup()); });
@@ -137,7 +131,7 @@ int RunGame(const Options& options, const char* argv0) {
     engine.Run(options.seconds, options.frames);
     engine.ClearHooks();
     Log::SetFile("");
-    return 0;
+    return script.ExitCode();
 }
 
 }  // namespace Framework

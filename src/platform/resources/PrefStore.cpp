@@ -1,5 +1,7 @@
 #include "platform/resources/PrefStore.h"
 
+#include <cstdio>
+
 // File format (version 1). One header line, then the body:
 //
 //   VOSKETPREFS 1 <entries> <body bytes> <crc32 of the body, 8 hex digits>\n
@@ -461,6 +463,16 @@ bool PrefStore::Write(double now) {
     ++writeCount_;
     bytesWritten_ += header.size() + body.size();
     return true;
+}
+
+std::string PrefStore::ValueText(const Value& v) {
+    if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
+    if (const float* f = std::get_if<float>(&v)) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(*f));
+        return buf;
+    }
+    return std::get<std::string>(v);
 }
 
 }  // namespace platform

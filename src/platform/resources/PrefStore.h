@@ -71,6 +71,11 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
     size_t KeyCount() const { return values_.size(); }
+    // Every key with its value as text, in key order (for state dumps).
+    template <class Fn>
+    void ForEachAsText(Fn&& fn) const {
+        for (const auto& [key, value] : values_) fn(key, ValueText(value));
+    }
 
     // The frame loop calls this once per frame (after deferred destruction)
     // with the real, unscaled time since start in seconds. It writes when
@@ -94,6 +99,7 @@ private:
     using Value = std::variant<int, float, std::string>;
     using Map = std::map<std::string, Value, std::less<>>;
 
+    static std::string ValueText(const std::variant<int, float, std::string>& v);
     template <class T>
     void Set(std::string_view key, T&& value);
     template <class T>

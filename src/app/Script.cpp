@@ -1,0 +1,362 @@
+#include "app/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/Screenshots.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/resources/PrefStore.h"
+
+namespace Framework {
+
+namespace {
+
+std::vector<std::pair<std::string, ScriptRunner::Handler>>& Commands() {
+    static std::vector<std::pair<std::string, ScriptRunner::Handler>> commands;
+    return commands;
+}
+
+std::vector<std::pair<std::string, ScriptRunner::DumpProvider>>& Dumps() {
+    static std::vector<std::pair<std::string, ScriptRunner::DumpProvider>> dumps;
+    return dumps;
+}
+
+bool ToDouble(const std::string& s, double& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+bool ToInt(const std::string& s, int& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+std::string Need(const ScriptLine& l, size_t n) {
+    if (l.args.size() != n)
+        return l.command + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
+    return {};
+}
+
+platform::Vec2 ScreenCentre() {
+    return {platform::Screen::width() / 2.0f, platform::Screen::height() / 2.0f};
+}
+
+// The commands every run has.
+void RegisterBuiltins() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    using platform::InputState;
+    ScriptRunner::RegisterCommand("touch", [](const ScriptLine& l) -> std::string {
+        double x = 0, y = 0;
+        if (l.args.size() != 2 || !ToDouble(l.args[0], x) || !ToDouble(l.args[1], y)) return "touch takes X Y";
+        InputState& in = InputState::Main();
+        bool down = in.touchCount() > 0 && in.GetTouch(0).fingerId == 0;
+        platform::Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+        if (down) in.TouchMove(0, p);
+        else in.TouchDown(0, p);
+        return {};
+    });
+    ScriptRunner::RegisterCommand("release", [](const ScriptLine& l) -> std::string {
+        if (auto e = Need(l, 0); !e.empty()) return e;
+        InputState& in = InputState::Main();
+        for (const platform::Touch& t : in.touches())
+            if (t.fingerId == 0) in.TouchUp(0, t.position);
+        return {};
+    });
+    ScriptRunner::RegisterCommand("pinch", [](const ScriptLine& l) -> std::string {
+        double d0 = 0, d1 = 0;
+        int n = 0;
+        if (l.args.size() != 3 || !ToDouble(l.args[0], d0) || !ToDouble(l.args[1], d1) || !ToInt(l.args[2], n) ||
+            n < 1 || d0 < 0 || d1 < 0)
+            return "pinch takes D0 D1 N (distances in pixels, N frames)";
+        platform::Vec2 c = ScreenCentre();
+        auto at = [c](int id, double d) {
+            float half = static_cast<float>(d / 2);
+            return platform::Vec2{id == 0 ? c.x - half : c.x + half, c.y};
+        };
+        InputState& in = InputState::Main();
+        in.TouchDown(0, at(0, d0));
+        in.TouchDown(1, at(1, d0));
+        for (int i = 1; i <= n; ++i) {
+            double d = d0 + (d1 - d0) * i / n;
+            ScriptRunner::Main().Later(i, [at, d] {
+                InputState::Main().TouchMove(0, at(0, d));
+                InputState::Main().TouchMove(1, at(1, d));
+            });
+        }
+        ScriptRunner::Main().Later(n + 1, [at, d1] {
+            InputState::Main().TouchUp(0, at(0, d1));
+            InputState::Main().TouchUp(1, at(1, d1));
+        });
+        return {};
+    });
+    ScriptRunner::RegisterCommand("key", [](const ScriptLine& l) -> std::string {
+        if (l.args.size() != 1 || l.args[0] != "back") return "key takes: back";
+        InputState::Main().KeyEvent(platform::Key::Back, true);
+        ScriptRunner::Main().Later(1, [] { InputState::Main().KeyEvent(platform::Key::Back, false); });
+        return {};
+    });
+    ScriptRunner::RegisterCommand("hold", [](const ScriptLine& l) -> std::string {
+        double s = 0;
+        if (l.args.size() != 2 || l.args[0] != "back" || !ToDouble(l.args[1], s) || s < 0)
+            return "hold takes: back SECONDS";
+        InputState::Main().KeyEvent(platform::Key::Back, true);
+        double until = platform::Time::time() + s;
+        // Released at the first frame start past the held time.
+        auto release = std::make_shared<std::function<void()>>();
+        *release = [until, release] {
+            if (platform::Time::time() + 1e-9 >= until) InputState::Main().KeyEvent(platform::Key::Back, false);
+            else ScriptRunner::Main().Later(1, *release);
+        };
+        ScriptRunner::Main().Later(1, *release);
+        return {};
+    });
+    ScriptRunner::RegisterCommand("draw", [](const ScriptLine& l) -> std::string {
+        int n = 0;
+        if (l.args.size() != 1 || !ToInt(l.args[0], n)) return "draw takes N";
+        platform::Random::Main().ForceNext(n);
+        return {};
+    });
+    ScriptRunner::RegisterCommand("dump", [](const ScriptLine& l) -> std::string {
+        if (auto e = Need(l, 0); !e.empty()) return e;
+        ScriptRunner::Main().Dump();
+        return {};
+    });
+    ScriptRunner::RegisterCommand("screenshot", [](const ScriptLine& l) -> std::string {
+        if (auto e = Need(l, 1); !e.empty()) return e;
+        Screenshots::Main().Add(platform::Time::time(), l.args[0]);
+        return {};
+    });
+    ScriptRunner::RegisterCommand("quit", [](const ScriptLine& l) -> std::string {
+        if (auto e = Need(l, 0); !e.empty()) return e;
+        platform::Engine::Get().RequestQuit();
+        return {};
+    });
+    ScriptRunner::RegisterDump("clock", [](JsonWriter& j) {
+        j.Field("t", platform::Time::time());
+        j.Field("frame", platform::Time::frameCount());
+    });
+}
+
+}  // namespace
+
+// ---- JSON ----
+
+std::string JsonWriter::Quote(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+void JsonWriter::Key(const std::string& key) {
+    if (!body_.empty()) body_ += ",";
+    body_ += Quote(key) + ":";
+}
+
+JsonWriter& JsonWriter::Field(const std::string& key, double v) {
+    Key(key);
+    if (!std::isfinite(v)) {
+        body_ += "null";
+        return *this;
+    }
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.6g", v);
+    body_ += buf;
+    return *this;
+}
+JsonWriter& JsonWriter::Field(const std::string& key, long long v) {
+    Key(key);
+    body_ += std::to_string(v);
+    return *this;
+}
+JsonWriter& JsonWriter::Field(const std::string& key, bool v) {
+    Key(key);
+    body_ += v ? "true" : "false";
+    return *this;
+}
+JsonWriter& JsonWriter::Field(const std::string& key, const std::string& v) {
+    Key(key);
+    body_ += Quote(v);
+    return *this;
+}
+JsonWriter& JsonWriter::Raw(const std::string& key, const std::string& json) {
+    Key(key);
+    body_ += json;
+    return *this;
+}
+
+// ---- runner ----
+
+ScriptRunner& ScriptRunner::Main() {
+    static ScriptRunner runner;
+    return runner;
+}
+
+void ScriptRunner::RegisterCommand(const std::string& name, Handler handler) {
+    for (auto& [n, h] : Commands())
+        if (n == name) {
+            h = std::move(handler);
+            return;
+        }
+    Commands().emplace_back(name, std::move(handler));
+}
+
+void ScriptRunner::RegisterDump(const std::string& name, DumpProvider provider) {
+    for (auto& [n, p] : Dumps())
+        if (n == name) {
+            p = std::move(provider);
+            return;
+        }
+    Dumps().emplace_back(name, std::move(provider));
+}
+
+bool ScriptRunner::HasCommand(const std::string& name) {
+    RegisterBuiltins();
+    for (auto& [n, h] : Commands())
+        if (n == name) return true;
+    return false;
+}
+
+void ScriptRunner::Reset() {
+    lines_.clear();
+    next_ = 0;
+    dumpTimes_.clear();
+    pending_.clear();
+    failed_ = false;
+    error_.clear();
+}
+
+bool ScriptRunner::Load(const std::string& text, std::string& error) {
+    RegisterBuiltins();
+    // The preference dump goes last: every key the game stored, as text.
+    RegisterDump("prefs", [](JsonWriter& j) {
+        JsonWriter prefs;
+        platform::PrefStore::Main().ForEachAsText(
+            [&prefs](const std::string& key, const std::string& value) { prefs.Field(key, value); });
+        j.Raw("prefs", prefs.Text());
+    });
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    double last = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        std::string line = raw.substr(0, raw.find('#'));
+        std::istringstream words(line);
+        std::string timeWord;
+        if (!(words >> timeWord)) continue;  // blank or comment
+        ScriptLine l;
+        l.number = number;
+        l.text = raw;
+        auto fail = [&](const std::string& why) {
+            error = "script line " + std::to_string(number) + ": " + why + " (" + raw + ")";
+            return false;
+        };
+        if (!ToDouble(timeWord, l.time) || l.time < 0) return fail("the line must start with a time in seconds");
+        if (l.time < last) return fail("lines must be in time order");
+        last = l.time;
+        if (!(words >> l.command)) return fail("a command must follow the time");
+        if (!HasCommand(l.command)) return fail("unknown command " + l.command);
+        for (std::string a; words >> a;) l.args.push_back(a);
+        lines_.push_back(std::move(l));
+    }
+    return true;
+}
+
+bool ScriptRunner::LoadFile(const std::string& path, std::string& error) {
+    std::ifstream f(path);
+    if (!f) {
+        error = "cannot read the script " + path;
+        return false;
+    }
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    return Load(ss.str(), error);
+}
+
+void ScriptRunner::Attach() {
+    platform::Engine::Get().AddFrameStartHook([this] { Tick(); });
+}
+
+void ScriptRunner::Later(int frames, std::function<void()> fn) {
+    pending_.push_back({platform::Time::frameCount() + frames, std::move(fn)});
+}
+
+void ScriptRunner::Fail(const ScriptLine& line, const std::string& why) {
+    if (failed_) return;
+    failed_ = true;
+    error_ = "script line " + std::to_string(line.number) + ": " + why + " (" + line.text + ")";
+    std::cerr << "vosket: " << error_ << "\n";
+    platform::Engine::Get().RequestQuit();
+}
+
+void ScriptRunner::RunLine(const ScriptLine& line) {
+    for (auto& [name, handler] : Commands())
+        if (name == line.command) {
+            std::string why = handler(line);
+            if (!why.empty()) Fail(line, why);
+            return;
+        }
+    Fail(line, "unknown command " + line.command);
+}
+
+void ScriptRunner::Tick() {
+    const long long frame = platform::Time::frameCount();
+    // Follow-ups of earlier commands (a tap's release, a pinch's moves).
+    std::vector<Pending> due;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->frame <= frame) {
+            due.push_back(std::move(*it));
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& p : due) p.fn();
+    const double now = platform::Time::time() + 1e-9;
+    while (!failed_ && next_ < lines_.size() && lines_[next_].time <= now) RunLine(lines_[next_++]);
+    for (auto it = dumpTimes_.begin(); it != dumpTimes_.end();) {
+        if (*it <= now) {
+            Dump();
+            it = dumpTimes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::string ScriptRunner::DumpLine() const {
+    JsonWriter j;
+    for (auto& [name, provider] : Dumps()) provider(j);
+    return j.Text();
+}
+
+void ScriptRunner::Dump() const {
+    std::cout << DumpLine() << std::endl;
+}
+
+}  // namespace Framework
