@@ -1,6 +1,7 @@
 #include "app/ManagerSteps.h"
 
 #include "game/GameMgr.h"
+#include "sound/SoundMgr.h"
 #include "table/DataTableMgr.h"
 #include "table/TableLoader.h"
 
@@ -26,7 +27,8 @@ const std::vector<ManagerStep>& StartupManagerSteps() {
              return true;
          }},
         {11, "UIMgr", "GameApp Awake() - UIMgr Load Files fail!", [](const Root&) { return true; }},
-        {12, "SoundMgr", "GameApp Awake() - SoundMgr Load Files fail!", [](const Root&) { return true; }},
+        {12, "SoundMgr", "GameApp Awake() - SoundMgr Load Files fail!",
+         [](const Root& root) { return SoundMgr::Instance().Initialize(root); }},
         {13, "ADMgr", "GameApp Awake() - ADMgr Load Files fail!", [](const Root&) { return true; }},
     };
     return steps;
@@ -34,7 +36,9 @@ const std::vector<ManagerStep>& StartupManagerSteps() {
 
 const std::vector<std::function<void()>>& TeardownManagerSteps() {
     static const std::vector<std::function<void()>> steps = {
-        [] {},  // 2. SoundMgr.Terminate
+        [] {  // 2. SoundMgr.Terminate
+            if (SoundMgr::Exists()) SoundMgr::Instance().Terminate();
+        },
         [] {},  // 3. SceneMgr.Terminate: the current scene leaves and unloads
         [] {  // 4. GameMgr: SaveData, clear the shop list, release
             if (!GameMgr::Exists()) return;

@@ -108,6 +108,7 @@ private:
     SoundOBJListItem* TakeSource(const std::string& groupName);
     void RecycleOne(SourceList& used, SourceList& idle);
     static bool SameClipName(const AudioClipRef& a, const AudioClipRef& b);
+    static bool PlayDedicated(const Ref<platform::AudioSource>& src, const AudioClipRef& audioClip, bool bOneShot);
 
     std::vector<SoundGroup> _SoundGroupList;
     std::map<std::string, SourceList> _useSrcList;

@@ -73,6 +73,7 @@ private:
     double startTime_ = 0;     // game clock at the start of the play
     double pausedAt_ = 0;      // position when paused
     int channel_ = -1;         // mixer channel, once one was needed
+    unsigned channelGeneration_ = 0;  // the device opening it belongs to
 };
 
 // Hears the sources; only its enabled flag matters to the game.

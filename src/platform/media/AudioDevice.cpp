@@ -1,0 +1,122 @@
+#include "platform/media/AudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/media/AudioClip.h"
+
+namespace platform {
+
+namespace {
+// The pool and the dedicated sources of the game fit; more are added on need.
+constexpr int kInitialChannels = 32;
+}  // namespace
+
+AudioDevice& AudioDevice::Main() {
+    static AudioDevice device;
+    return device;
+}
+
+AudioDevice::~AudioDevice() { Close(); }
+
+AudioDevice::Mode AudioDevice::EnsureOpen() {
+    if (mode_ != Mode::Closed) return mode_;
+    if (Application::isHeadless()) OpenSilent();
+    else OpenMixer();
+    return mode_;
+}
+
+bool AudioDevice::OpenMixer() {
+    if (mode_ == Mode::Mixer) return true;
+    if (mode_ == Mode::Silent) Close();
+    bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (ok) {
+        Mix_Init(MIX_INIT_OGG);
+        ok = Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, 2048) == 0;
+        if (!ok) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (!ok) {
+        Log::Warning(std::string("Audio device unavailable, running silent : ") + SDL_GetError());
+        mode_ = Mode::Silent;
+        ++generation_;
+        return false;
+    }
+    mode_ = Mode::Mixer;
+    ++generation_;
+    allocated_ = Mix_AllocateChannels(kInitialChannels);
+    nextChannel_ = 0;
+    freeChannels_.clear();
+    if (!shutdownHooked_) {
+        // Close before SDL itself goes, while the chunks can still be freed.
+        Engine::Get().AddShutdownHook([] { AudioDevice::Main().Close(); });
+        shutdownHooked_ = true;
+    }
+    return true;
+}
+
+void AudioDevice::OpenSilent() {
+    if (mode_ == Mode::Mixer) Close();
+    mode_ = Mode::Silent;
+    ++generation_;
+}
+
+void AudioDevice::Close() {
+    if (mode_ == Mode::Mixer) {
+        Mix_HaltChannel(-1);
+        for (auto& weak : decoded_)
+            if (auto clip = weak.lock()) clip->SetChunk(nullptr);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    decoded_.clear();
+    freeChannels_.clear();
+    nextChannel_ = 0;
+    allocated_ = 0;
+    mode_ = Mode::Closed;
+    ++generation_;
+}
+
+Mix_Chunk* AudioDevice::ChunkFor(const std::shared_ptr<AudioClip>& clip) {
+    if (!clip || mode_ != Mode::Mixer) return nullptr;
+    if (clip->chunk()) return clip->chunk();
+    if (clip->decodeFailed()) return nullptr;
+    Mix_Chunk* chunk = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromFile(clip->file().c_str(), "rb")) chunk = Mix_LoadWAV_RW(rw, 1);
+    if (!chunk) {
+        Log::Warning("Audio clip could not be decoded : " + clip->file() + " : " + Mix_GetError());
+        clip->MarkDecodeFailed();
+        return nullptr;
+    }
+    clip->SetChunk(chunk);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0 && channels > 0) {
+        int bytesPerFrame = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+        if (bytesPerFrame > 0) clip->SetLength(static_cast<float>(double(chunk->alen) / bytesPerFrame / frequency));
+    }
+    std::erase_if(decoded_, [](const std::weak_ptr<AudioClip>& w) { return w.expired(); });
+    decoded_.push_back(clip);
+    return chunk;
+}
+
+int AudioDevice::AcquireChannel() {
+    if (mode_ != Mode::Mixer) return -1;
+    if (!freeChannels_.empty()) {
+        int ch = freeChannels_.back();
+        freeChannels_.pop_back();
+        return ch;
+    }
+    if (nextChannel_ >= allocated_) allocated_ = Mix_AllocateChannels(allocated_ > 0 ? allocated_ * 2 : kInitialChannels);
+    return nextChannel_ < allocated_ ? nextChannel_++ : -1;
+}
+
+void AudioDevice::ReleaseChannel(int channel, unsigned generation) {
+    if (channel < 0 || generation != generation_ || mode_ != Mode::Mixer) return;
+    Mix_HaltChannel(channel);
+    freeChannels_.push_back(channel);
+}
+
+}  // namespace platform
