@@ -21,7 +21,7 @@ float Sprite::height() const { return rect.h > 0 ? rect.h : (texture ? static_ca
 
 void Image::SetTexture(std::shared_ptr<Texture> tex) {
     if (!tex) {
-        sprite_.reset();
+        SetSprite(nullptr);
         return;
     }
     auto s = Sprite::Create(tex);
@@ -31,17 +31,17 @@ void Image::SetTexture(std::shared_ptr<Texture> tex) {
         s->borderRight = sprite_->borderRight;
         s->borderTop = sprite_->borderTop;
     }
-    sprite_ = std::move(s);
+    SetSprite(std::move(s));
 }
 
 bool Image::LoadSprite(const std::string& path) {
     std::shared_ptr<Texture> tex = Assets::Main().LoadTexture(path);
     if (!tex) {
         Log::Warning("Image texture not found : " + path);
-        sprite_.reset();
+        MarkSpriteMissing();
         return false;
     }
-    sprite_ = Sprite::Create(std::move(tex));
+    SetSprite(Sprite::Create(std::move(tex)));
     return true;
 }
 
@@ -52,11 +52,33 @@ void Image::SetNativeSize() {
     transform().sizeDelta = {sprite_->width(), sprite_->height()};
 }
 
+namespace {
+// The part of a rect a fill keeps: from the left or the bottom (origin 0), or
+// from the right or the top (origin 1).
+Rect FillPart(Rect r, FillMethod method, int origin, float f, bool yDown) {
+    if (method == FillMethod::Horizontal) {
+        float w = r.w * f;
+        if (origin != 0) r.x += r.w - w;
+        r.w = w;
+    } else {
+        float h = r.h * f;
+        // Source pixels run from the top, so "from the bottom" keeps their
+        // lower part.
+        if ((origin != 0) != yDown) r.y += r.h - h;
+        r.h = h;
+    }
+    return r;
+}
+}  // namespace
+
 void Image::Draw(DrawContext& ctx) {
     Rect dst = ctx.localRect;
+    bool filled = type == ImageType::Filled;
+    float f = std::clamp(fillAmount, 0.0f, 1.0f);
+    if ((filled && f <= 0) || spriteMissing_) return;
     if (!sprite_ || !sprite_->texture) {
         // No sprite: a flat colour, like an untextured panel.
-        ctx.FillRect(dst, color);
+        ctx.FillRect(filled ? FillPart(dst, fillMethod, fillOrigin, f, false) : dst, color);
         return;
     }
     Texture& tex = *sprite_->texture;
@@ -78,39 +100,13 @@ void Image::Draw(DrawContext& ctx) {
             dst.h = h;
         }
     }
-    if (type == ImageType::Filled) {
-        float f = std::clamp(fillAmount, 0.0f, 1.0f);
-        if (f <= 0) return;
-        if (f < 1) {
-            // Cut the quad and the source region alike; source rows run from
-            // the top, so a fill from the bottom keeps the lower source part.
-            Rect full = src.w > 0 && src.h > 0 ? src : Rect{0, 0, static_cast<float>(tex.width()),
-                                                               static_cast<float>(tex.height())};
-            if (fillMethod == FillMethod::Horizontal) {
-                float w = dst.w * f, sw = full.w * f;
-                if (fillOrigin == 0) {
-                    dst.w = w;
-                    full.w = sw;
-                } else {
-                    dst.x += dst.w - w;
-                    dst.w = w;
-                    full.x += full.w - sw;
-                    full.w = sw;
-                }
-            } else {
-                float h = dst.h * f, sh = full.h * f;
-                if (fillOrigin == 0) {
-                    dst.h = h;
-                    full.y += full.h - sh;
-                    full.h = sh;
-                } else {
-                    dst.y += dst.h - h;
-                    dst.h = h;
-                    full.h = sh;
-                }
-            }
-            src = full;
-        }
+    if (filled && f < 1) {
+        // Cut the quad and the source region alike.
+        Rect full = src.w > 0 && src.h > 0
+                        ? src
+                        : Rect{0, 0, static_cast<float>(tex.width()), static_cast<float>(tex.height())};
+        dst = FillPart(dst, fillMethod, fillOrigin, f, false);
+        src = FillPart(full, fillMethod, fillOrigin, f, true);
     }
     ctx.DrawTexture(tex, src, dst, color);
 }

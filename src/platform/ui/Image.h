@@ -40,12 +40,20 @@ public:
     float borderScale = 1;
 
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
-    void SetSprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }
+    void SetSprite(std::shared_ptr<Sprite> s) {
+        sprite_ = std::move(s);
+        spriteMissing_ = false;
+    }
     // The whole texture as the sprite (keeps the border of the current one
     // when the texture is the same).
     void SetTexture(std::shared_ptr<Texture> tex);
-    // Loads through the asset cache; logs and keeps none when missing.
+    // Loads through the asset cache; logs and keeps none when missing (the
+    // image then draws nothing rather than a blank box).
     bool LoadSprite(const std::string& path);
+    void MarkSpriteMissing() {
+        sprite_.reset();
+        spriteMissing_ = true;
+    }
     void SetFillAmount(float f);
     void SetNativeSize();
 
@@ -53,6 +61,7 @@ public:
 
 private:
     std::shared_ptr<Sprite> sprite_;
+    bool spriteMissing_ = false;
 };
 
 }  // namespace platform

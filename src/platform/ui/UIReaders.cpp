@@ -131,6 +131,7 @@ bool ReadImage(Object& obj, const Node& n, TemplateBuild& build) {
     img->preserveAspect = Attr::Bool(n, "preserveAspect", false);
     img->borderScale = Attr::Float(n, "borderScale", 1);
     img->SetSprite(SpriteOf(n, "sprite", "border", build.source()));
+    if (!img->sprite() && n.attribute("sprite")) img->MarkSpriteMissing();
     std::string type = Lower(Attr::Str(n, "type"));
     if (type.empty() && img->sprite() && img->sprite()->hasBorder()) type = "sliced";
     img->type = type == "sliced" ? ImageType::Sliced : type == "filled" ? ImageType::Filled : ImageType::Simple;
@@ -211,8 +212,15 @@ bool ReadScrollView(Object& obj, const Node& n, TemplateBuild& build) {
     s->vertical = Attr::Bool(n, "vertical", true);
     s->horizontal = Attr::Bool(n, "horizontal", false);
     s->scrollSensitivity = Attr::Float(n, "sensitivity", s->scrollSensitivity);
-    Link<Transform>(obj, n, "viewport", build, [s](const Ref<Transform>& t) {
-        if (s) s->viewport = t;
+    // The viewport clips from the start, not only once the view has run.
+    auto clip = [](Object& o) {
+        if (!o.GetComponent<Mask>()) o.AddComponent<Mask>();
+    };
+    if (!n.attribute("viewport")) clip(obj);
+    Link<Transform>(obj, n, "viewport", build, [s, clip](const Ref<Transform>& t) {
+        if (!s) return;
+        s->viewport = t;
+        clip(t->object());
     });
     Link<Transform>(obj, n, "content", build, [s](const Ref<Transform>& t) {
         if (s) s->content = t;

@@ -1,0 +1,153 @@
+// What the canvases draw: the order (sorting order, then hierarchy), and an
+// offscreen frame of a small template that must show its art and text.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "UITestSupport.h"
+#include "platform/core/Log.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/media/Renderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+using namespace platform;
+
+std::vector<std::string>* gDrawn = nullptr;
+
+// Notes its node's name when drawn.
+class Probe : public Graphic {
+public:
+    void Draw(DrawContext&) override {
+        if (gDrawn) gDrawn->push_back(object().name());
+    }
+};
+
+class DrawOrderTest : public ui_test::UIWorld {
+protected:
+    void SetUp() override { gDrawn = &drawn; }
+    void TearDown() override { gDrawn = nullptr; }
+    Ref<Object> Node(const std::string& name, const Ref<Transform>& parent, int canvasOrder = -1000,
+                     bool override_ = false) {
+        Ref<Object> o = Object::Create(name, parent);
+        o->transform().isRect = true;
+        if (canvasOrder != -1000) {
+            Ref<Canvas> c = o->AddComponent<Canvas>();
+            c->sortingOrder = canvasOrder;
+            c->overrideSorting = override_;
+        }
+        o->AddComponent<Probe>();
+        return o;
+    }
+    std::vector<std::string> Drawn() {
+        drawn.clear();
+        for (DrawItem& item : CanvasRenderer::Main().Collect()) item.graphic->Draw(item.ctx);
+        return drawn;
+    }
+    std::vector<std::string> drawn;
+};
+
+TEST_F(DrawOrderTest, SortingOrderThenHierarchy) {
+    Ref<Object> popup = Node("Popup", {}, 5);
+    Node("PopupChild", popup->transformRef());
+    Ref<Object> screen = Node("Screen", {}, 0);
+    Ref<Object> a = Node("A", screen->transformRef());
+    Node("A1", a->transformRef());
+    Node("B", screen->transformRef());
+    // A nested canvas without its own sorting draws in place; with it, in
+    // its own turn.
+    Node("Inline", a->transformRef(), 99, false);
+    Ref<Object> over = Node("Over", screen->transformRef(), 10, true);
+    Node("OverChild", over->transformRef());
+    Node("Later", {}, 0);
+    std::vector<std::string> want = {"Screen", "A", "A1", "Inline", "B", "Later",
+                                     "Popup", "PopupChild", "Over", "OverChild"};
+    EXPECT_EQ(Drawn(), want);
+
+    // Inactive subtrees and disabled graphics are skipped; reordering
+    // siblings reorders the drawing.
+    a->SetActive(false);
+    popup->GetComponent<Probe>()->SetEnabled(false);
+    screen->transform().GetChild(1)->object().SetAsLastSibling();  // B after Over
+    want = {"Screen", "B", "Later", "PopupChild", "Over", "OverChild"};
+    EXPECT_EQ(Drawn(), want);
+}
+
+std::string ReadFixture(const std::string& name) {
+    std::ifstream in(std::string(VOSKET_TEST_FIXTURES) + "/ui/" + name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct Pixel {
+    int r, g, b;
+};
+
+class OffscreenFrameTest : public ui_test::UIWorld {
+protected:
+    OffscreenFrameTest() : UIWorld(540, 960) {}
+    Pixel At(SDL_Surface* s, int x, int yUp) {
+        int y = s->h - 1 - yUp;
+        Uint32 v = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+        Uint8 r, g, b;
+        SDL_GetRGB(v, s->format, &r, &g, &b);
+        return {r, g, b};
+    }
+};
+
+TEST_F(OffscreenFrameTest, TemplateRendersArtAndText) {
+    LogCapture log;
+    Ref<Object> root = Build(ReadFixture("frame.xml"));
+    ASSERT_TRUE(root);
+    // The missing art and the unknown component are logged; the rest built.
+    EXPECT_TRUE(log.ContainsPart("Image texture not found : Textures/UI/no_such_art"));
+    EXPECT_TRUE(log.ContainsPart("unknown component Wobble"));
+    ASSERT_TRUE(root->transform().Find("Confirm"));
+
+    HeadlessBackend backend;
+    ASSERT_TRUE(backend.Init(Engine::Get().screen()));
+    SDL_Renderer* target = backend.Renderer();
+    ASSERT_NE(target, nullptr);
+    Renderer::Main().DrawFrame(target);
+    SDL_Surface* s = backend.Surface();
+    ASSERT_EQ(s->w, 540);
+    if (const char* dir = std::getenv("VOSKET_UI_DUMP")) Renderer::SaveTarget(target, std::string(dir) + "/frame.png");
+
+    // Half scale: canvas (x, y) from the centre is pixel (270 + x/2, 480 + y/2).
+    Pixel back = At(s, 20, 20);
+    EXPECT_EQ(back.r, 0x1a);
+    EXPECT_EQ(back.b, 0x36);
+    // The filled bar: its left half is orange, its right half the panel.
+    Pixel barLeft = At(s, 270 - 100, 480 + 75);
+    Pixel barRight = At(s, 270 + 100, 480 + 75);
+    EXPECT_GT(barLeft.r, 200);
+    EXPECT_LT(barRight.r, 120);
+    // The panel is its dark slate, not the backdrop and not black.
+    Pixel panel = At(s, 270 - 150, 480 + 230);
+    EXPECT_GT(panel.b, panel.r);
+    EXPECT_GT(panel.b, 0x30);
+    // The button's ember orange.
+    Pixel button = At(s, 270, 480 - 250);
+    EXPECT_GT(button.r, 200);
+    EXPECT_GT(button.r, button.b + 100);
+    // The title: cream ink across its line.
+    int cream = 0;
+    for (int x = 270 - 180; x < 270 + 180; ++x)
+        for (int y = 480 + 150 + 175 - 20 - 80; y < 480 + 150 + 175 - 20; ++y) {
+            Pixel p = At(s, x, y);
+            cream += p.r > 200 && p.g > 190 && p.b > 160;
+        }
+    EXPECT_GT(cream, 300);
+    // Art that could not be found draws nothing rather than a blank box.
+    Pixel broken = At(s, 270, 480 - 400);
+    EXPECT_EQ(broken.r, back.r);
+}
+
+}  // namespace
