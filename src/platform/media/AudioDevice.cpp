@@ -48,11 +48,9 @@ bool AudioDevice::OpenMixer() {
     allocated_ = Mix_AllocateChannels(kInitialChannels);
     nextChannel_ = 0;
     freeChannels_.clear();
-    if (!shutdownHooked_) {
-        // Close before SDL itself goes, while the chunks can still be freed.
-        Engine::Get().AddShutdownHook([] { AudioDevice::Main().Close(); });
-        shutdownHooked_ = true;
-    }
+    // Close before SDL itself goes, while the chunks can still be freed.
+    // Closing twice does nothing, so every opening may add its hook.
+    Engine::Get().AddShutdownHook([] { AudioDevice::Main().Close(); });
     return true;
 }
 

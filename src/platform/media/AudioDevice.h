@@ -56,7 +56,6 @@ private:
     int nextChannel_ = 0;
     std::vector<int> freeChannels_;
     std::vector<std::weak_ptr<AudioClip>> decoded_;
-    bool shutdownHooked_ = false;
 };
 
 }  // namespace platform
