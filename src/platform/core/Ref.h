@@ -28,7 +28,10 @@ public:
 
     // Identity: two handles to the same thing are equal even after it died.
     template <class U>
-    bool operator==(const Ref<U>& o) const { return static_cast<const void*>(ptr_) == static_cast<const void*>(o.RawPointer()) && (ptr_ == nullptr || !life_.owner_before(o.Life()) && !o.Life().owner_before(life_)); }
+    bool operator==(const Ref<U>& o) const {
+        if (static_cast<const void*>(ptr_) != static_cast<const void*>(o.RawPointer())) return false;
+        return ptr_ == nullptr || (!life_.owner_before(o.Life()) && !o.Life().owner_before(life_));
+    }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
     // A Ref of another type to the same thing, when it is one (dynamic cast).
