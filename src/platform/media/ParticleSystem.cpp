@@ -190,6 +190,7 @@ void ParticleSystem::EmitOne(const Affine2D& toWorld, float preAge) {
             pos = {(RandomValue() - 0.5f) * s.length, 0};
             break;
     }
+    pos = pos + s.offset;
     float speed = RandomIn(s.speed);
     Vec2 vel{std::cos(dirDeg * kDegToRad) * speed, std::sin(dirDeg * kDegToRad) * speed};
     if (s.space == ParticleSpace::World) {
@@ -279,8 +280,27 @@ void ParticleSystem::Start() {
 
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
+void ParticleSystem::DrawFills(DrawContext& ctx) {
+    bool world = settings_.space == ParticleSpace::World;
+    Affine2D fromWorld = world ? NodeToWorld().Inverse() : Affine2D();
+    for (int i = 0; i < alive_; ++i) {
+        const Particle& p = pool_[static_cast<size_t>(i)];
+        float t = p.age / p.life;
+        float k = settings_.sizeOverLife.Evaluate(t);
+        Color c = Multiply(Multiply(p.color, settings_.colorOverLife.Evaluate(t)), color);
+        if (k <= 0 || c.a <= 0) continue;
+        Vec2 pos = world ? fromWorld.Apply(p.position) : p.position;
+        Vec2 size = settings_.fillSize * k;
+        ctx.FillRect({pos.x - size.x / 2, pos.y - size.y / 2, size.x, size.y}, c);
+    }
+}
+
 void ParticleSystem::Draw(DrawContext& ctx) {
     if (alive_ == 0) return;
+    if (settings_.fillSize.x > 0 && settings_.fillSize.y > 0) {
+        DrawFills(ctx);
+        return;
+    }
     if (!texture_ && !textureTried_) {
         textureTried_ = true;
         if (!settings_.texture.empty()) texture_ = Assets::Main().LoadTexture(settings_.texture);
@@ -347,6 +367,7 @@ ParticleSettings ReadParticleSettings(const pugi::xml_node& e, const std::string
     else if (shape == "box") s.shape = ParticleShape::Box;
     else if (shape == "line") s.shape = ParticleShape::Line;
     else bad("shape", shape);
+    s.offset = Attr::Vec2Of(e, "offset", s.offset);
     s.radius = Attr::Float(e, "radius", s.radius);
     s.boxSize = Attr::Vec2Of(e, "box", s.boxSize);
     s.length = Attr::Float(e, "length", s.length);
@@ -372,6 +393,7 @@ ParticleSettings ReadParticleSettings(const pugi::xml_node& e, const std::string
     s.startColorA = Attr::ColorOf(e, "color", s.startColorA);
     s.startColorB = Attr::ColorOf(e, "color2", s.startColorA);
     s.texture = Attr::Str(e, "texture", s.texture);
+    s.fillSize = Attr::Vec2Of(e, "fill", s.fillSize);
     std::string blend = Attr::Str(e, "blend", "alpha");
     if (blend == "additive" || blend == "add") s.additive = true;
     else if (blend != "alpha") bad("blend", blend);

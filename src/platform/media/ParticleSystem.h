@@ -78,6 +78,7 @@ struct ParticleSettings {
 
     // Where particles are born (local units, around the node's origin).
     ParticleShape shape = ParticleShape::Point;
+    Vec2 offset{0, 0};         // centre of the shape
     float radius = 0;          // circle
     Vec2 boxSize{0, 0};        // box: width, height
     float length = 0;          // line along x, centred
@@ -105,6 +106,9 @@ struct ParticleSettings {
     Color startColorB = Color::White();  // birth colour: between A and B
     ParticleGradient colorOverLife;
     std::string texture;       // resource path, e.g. "Textures/FX/spark"
+    // Non-zero: particles are flat rectangles of this size (times the size
+    // curve) instead of sprites, for washes of light over a whole view.
+    Vec2 fillSize{0, 0};
     bool additive = false;
 
     uint32_t seed = 1;
@@ -172,6 +176,7 @@ private:
     template <class Fn>
     bool AnyInGroup(bool withChildren, Fn fn) const;
     void Step(float dt);
+    void DrawFills(DrawContext& ctx);
     void EmitOne(const Affine2D& toWorld, float frac);
     float RandomValue();
     float RandomIn(FloatRange r);
