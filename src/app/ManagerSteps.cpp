@@ -1,9 +1,13 @@
 #include "app/ManagerSteps.h"
 
+#include "effect/EffectMgr.h"
 #include "game/GameMgr.h"
+#include "scene/SceneMgr.h"
 #include "sound/SoundMgr.h"
 #include "table/DataTableMgr.h"
 #include "table/TableLoader.h"
+#include "ui/LocalizationMgr.h"
+#include "ui/UIMgr.h"
 
 namespace Framework {
 
@@ -11,12 +15,27 @@ using Root = platform::Ref<platform::Transform>;
 
 const std::vector<ManagerStep>& StartupManagerSteps() {
     static const std::vector<ManagerStep> steps = {
-        {6, "SceneMgr", "GameApp Awake() - SceneMgr Init fail!", [](const Root&) { return true; }},
-        {7, "EffectMgr", "GameApp Awake() - EffectMgr Init fail!", [](const Root&) { return true; }},
+        {6, "SceneMgr", "GameApp Awake() - SceneMgr Init fail!",
+         [](const Root& root) { return Scene::SceneMgr::Instance().Initialize(root); }},
+        {7, "EffectMgr", "GameApp Awake() - EffectMgr Init fail!",
+         [](const Root& root) {
+             EffectMgr& effects = EffectMgr::Instance();
+             if (!effects.ValidateComponent(root)) return false;
+             effects.SetHideFlags(platform::HideNone);
+             effects.Init();
+             return true;
+         }},
         // The tables' results are not looked at, but a malformed table
         // stops start-up with its own error line.
         {8, "DataTableMgr", nullptr, [](const Root&) { return Table::LoadAllTablesGuarded(); }},
-        {9, "LocalizationMgr", "GameApp Awake() - LocalizationMgr Init fail!", [](const Root&) { return true; }},
+        {9, "LocalizationMgr", "GameApp Awake() - LocalizationMgr Init fail!",
+         [](const Root& root) {
+             UI::LocalizationMgr& loc = UI::LocalizationMgr::Instance();
+             if (!loc.ValidateComponent(root)) return false;
+             loc.SetHideFlags(platform::HideNone);
+             loc.InitUiLocalizedTable();
+             return true;
+         }},
         {10, "GameMgr", "GameApp Awake() - GameMgr Init fail!",
          [](const Root& root) {
              GameMgr& game = GameMgr::Instance();
@@ -26,7 +45,8 @@ const std::vector<ManagerStep>& StartupManagerSteps() {
              game.InitShopItem();
              return true;
          }},
-        {11, "UIMgr", "GameApp Awake() - UIMgr Load Files fail!", [](const Root&) { return true; }},
+        {11, "UIMgr", "GameApp Awake() - UIMgr Load Files fail!",
+         [](const Root& root) { return UI::UIMgr::Instance().Initialize(root); }},
         {12, "SoundMgr", "GameApp Awake() - SoundMgr Load Files fail!",
          [](const Root& root) { return SoundMgr::Instance().Initialize(root); }},
         {13, "ADMgr", "GameApp Awake() - ADMgr Load Files fail!", [](const Root&) { return true; }},
@@ -39,17 +59,25 @@ const std::vector<std::function<void()>>& TeardownManagerSteps() {
         [] {  // 2. SoundMgr.Terminate
             if (SoundMgr::Exists()) SoundMgr::Instance().Terminate();
         },
-        [] {},  // 3. SceneMgr.Terminate: the current scene leaves and unloads
+        [] {  // 3. SceneMgr.Terminate: the current scene leaves and unloads
+            if (Scene::SceneMgr::Exists()) Scene::SceneMgr::Instance().Terminate();
+        },
         [] {  // 4. GameMgr: SaveData, clear the shop list, release
             if (!GameMgr::Exists()) return;
             GameMgr::Instance().SaveData();
             GameMgr::Instance().ClearShopItems();
             GameMgr::Instance().ReleaseComponent();
         },
-        [] {},  // 5. UIMgr.Terminate
-        [] {},  // 6. EffectMgr.ReleaseAll
+        [] {  // 5. UIMgr.Terminate
+            if (UI::UIMgr::Exists()) UI::UIMgr::Instance().Terminate();
+        },
+        [] {  // 6. EffectMgr.ReleaseAll
+            if (EffectMgr::Exists()) EffectMgr::Instance().ReleaseAll();
+        },
         [] {},  // 7. ADMgr: destroy the banner, release
-        [] {},  // 8. LocalizationMgr release
+        [] {  // 8. LocalizationMgr release
+            if (UI::LocalizationMgr::Exists()) UI::LocalizationMgr::Instance().ReleaseComponent();
+        },
         [] {  // 9. DataTableMgr: UnLoadAll, drop the tables, release
             if (Table::DataTableMgr::HasInstance()) Table::DataTableMgr::Instance().Terminate();
         },
@@ -57,6 +85,8 @@ const std::vector<std::function<void()>>& TeardownManagerSteps() {
     return steps;
 }
 
-void RequestIntroScene() {}
+void RequestIntroScene() {
+    Scene::SceneMgr::Instance().SetScene(Scene::CI, false);
+}
 
 }  // namespace Framework

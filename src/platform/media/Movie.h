@@ -1,0 +1,64 @@
+#pragma once
+// Full-screen movie playback: an MP4 from the resource store is decoded on
+// the main thread, paced by the real clock, and drawn fitted into the main
+// camera's viewport over black, above everything else. A touch, a click or a
+// key cancels it when the mode allows. The frame loop keeps running; a
+// sequence waits for the end with PlayFullScreenMovie.
+//
+// Headless runs decode nothing: playback lasts the container's duration on
+// the game clock (0 s when the file cannot be read).
+#include <memory>
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/core/Sequence.h"
+
+namespace platform {
+
+enum class MovieControlMode { Full, Minimal, CancelOnInput, Hidden };
+
+class MoviePlayer {
+public:
+    static MoviePlayer& Main();
+    ~MoviePlayer();
+
+    // Starts playing path (a file name under the resource root). False with a
+    // log line when the file is missing or cannot be decoded; nothing plays.
+    bool Play(const std::string& path, Color background, MovieControlMode mode);
+    void Stop();
+    bool IsPlaying() const;
+    bool WasCanceled() const { return canceled_; }
+    // Seconds the current (or last) movie lasts.
+    double Duration() const { return duration_; }
+
+    // The container's duration in seconds, read without decoding; 0 when the
+    // file cannot be read.
+    static double ProbeDuration(const std::string& file);
+
+    // Called each frame by the playback driver.
+    void Tick();
+
+    struct Decoder;
+
+private:
+    friend class MoviePlayback;
+    void Finish(bool canceled);
+    bool CancelRequested() const;
+
+    std::unique_ptr<Decoder> decoder_;
+    bool playing_ = false;
+    bool canceled_ = false;
+    bool headless_ = false;
+    double duration_ = 0;
+    double startTime_ = 0;
+    Color background_ = Color::Black();
+    MovieControlMode mode_ = MovieControlMode::CancelOnInput;
+    int drawerId_ = 0;
+    long long startFrame_ = 0;
+};
+
+// Plays the movie and waits until it ended or was cancelled; goes on at once
+// when it cannot play.
+Sequence PlayFullScreenMovie(std::string path, Color background, MovieControlMode mode);
+
+}  // namespace platform

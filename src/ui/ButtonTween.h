@@ -1,0 +1,33 @@
+#pragma once
+// On a template button: runs its pointer-down and pointer-up lists when the
+// button is pressed and released, and squeezes the button a little while it
+// is held (the template reader ButtonTween sets pressScale and duration).
+#include <functional>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/ui/UIEvent.h"
+
+namespace Framework::UI {
+
+class ButtonTween : public platform::Component {
+public:
+    platform::UIEvent<> EventOnPointerDown;
+    platform::UIEvent<> EventOnPointerUp;
+    float pressScale = 0.94f;
+    float duration = 0.08f;
+
+    void OnCreate() override;
+    void Update() override;
+    void OnPointerDown();
+    void OnPointerUp();
+    bool held() const { return held_; }
+
+private:
+    platform::Vec3 restScale_ = platform::Vec3::One();
+    float t_ = 0;  // 0 at rest, 1 fully pressed
+    bool held_ = false;
+};
+
+}  // namespace Framework::UI

@@ -1,0 +1,43 @@
+#include "ui/UIPopupBase.h"
+
+#include "game/Define.h"
+#include "platform/core/Log.h"
+#include "platform/media/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "ui/UIMgr.h"
+
+namespace Framework::UI {
+
+namespace Log = platform::Log;
+
+bool UIPopupBase::Initialize(const std::string& path, const Ref<Transform>& refParent) {
+    if (!UIBase::Initialize(path, refParent)) {
+        Log::Error("UIPopupBase Init fail!!");
+        return false;
+    }
+    RegisterControls();
+    return true;
+}
+
+void UIPopupBase::Terminate() {
+    UnRegisterControls();
+    if (!UIMgr::Exists() || UIMgr::Instance().GetPopupCount() == 0) _popupID = DEFINE::COMMON_DEFINE::MIN_POPUP_INDEX;
+    UIBase::Terminate();
+}
+
+bool UIPopupBase::OnEnter() {
+    Log::Info("UIPopupBase -> OnEnter In");
+    Ref<Object> canvasObj = FindControl("Canvas");
+    if (!canvasObj) return true;
+    if (Ref<platform::Canvas> canvas = canvasObj->GetComponent<platform::Canvas>()) {
+        canvas->SetRenderMode(platform::RenderMode::ScreenSpaceCamera);
+        canvas->SetWorldCamera(platform::Camera::main());
+        _popupIDOfThis = _popupID;
+        _popupID += 1;
+        canvas->SetSortingOrder(_popupIDOfThis);
+        if (_popupID > DEFINE::COMMON_DEFINE::MAX_POPUP_INDEX) _popupID = DEFINE::COMMON_DEFINE::MIN_POPUP_INDEX;
+    }
+    return true;
+}
+
+}  // namespace Framework::UI

@@ -1,0 +1,31 @@
+#pragma once
+// The base of every popup: a screen that registers its controls as soon as it
+// is built and that draws above the screens and earlier popups by taking a
+// canvas sorting order from a shared counter (10 to 100, then 10 again).
+#include "ui/UIBase.h"
+
+namespace Framework::UI {
+
+class UIPopupBase : public UIBase {
+public:
+    static constexpr const char* kFullTypeName = "Framework.UI.UIPopupBase";
+
+    bool Initialize(const std::string& path, const Ref<Transform>& refParent) override;
+    void Terminate() override;
+    // Gives the "Canvas" control the next depth; never registers controls again.
+    bool OnEnter() override;
+    std::string UIID() const override { return kFullTypeName; }
+
+    int PopupID() const { return _popupIDOfThis; }
+    void SetPopupID(int v) { _popupIDOfThis = v; }
+
+    // The next depth to hand out.
+    static int NextPopupID() { return _popupID; }
+    static void SetNextPopupID(int v) { _popupID = v; }
+
+private:
+    static inline int _popupID = 10;
+    int _popupIDOfThis = 0;
+};
+
+}  // namespace Framework::UI
