@@ -72,7 +72,7 @@ inline std::string VorbisIdPacket(uint32_t rate) {
     PutLe(p, 0, 4);
     p.push_back(2);
     PutLe(p, rate, 4);
-    PutLe(p, 0, 12);
+    p.append(12, '\0');  // the three bit rates
     p.push_back(static_cast<char>(0xb8));
     p.push_back(1);
     return p;
