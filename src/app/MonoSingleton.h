@@ -20,42 +20,58 @@ public:
     virtual void Terminate() = 0;
 };
 
+namespace detail {
+// The registered component of type T: one already in the scene is adopted,
+// else a hidden holder named after the type is made for it.
+template <class T>
+void FindOrCreate(Ref<T>& instance) {
+    if (instance) return;
+    Ref<T> found = platform::World::Current().FindObjectOfType<T>();
+    if (found) {
+        instance = found;
+        return;
+    }
+    Ref<platform::Object> holder = platform::Object::Create(T::kFullTypeName);
+    holder->hideFlags = platform::HideAndDontSave;
+    // AddComponent runs the manager's own creation work at once.
+    Ref<T> added = holder->AddComponent<T>();
+    if (!instance) instance = added;
+}
+
+// Re-parents the holder of instance under refParent; the two error lines
+// when it cannot.
+template <class T>
+bool Reparent(const Ref<T>& instance, const Ref<Transform>& refParent) {
+    if (!instance || !instance->gameObject()) {
+        platform::Log::Error(std::string(T::kFullTypeName) + "ValidateComponent() gameobject is null");
+        return false;
+    }
+    Ref<Transform> tr = instance->transformRef();
+    if (!tr) {
+        platform::Log::Error(std::string(T::kFullTypeName) + "ValidateComponent() transform is null");
+        return false;
+    }
+    tr->SetParent(refParent, false);
+    return true;
+}
+}  // namespace detail
+
 template <class T>
 class MonoSingleton : public platform::Component {
 public:
     // The registered component; created on a hidden holder on first access,
     // or adopted from a component of type T already in the scene.
     static T& Instance() {
-        if (!instance_) {
-            Ref<T> found = platform::World::Current().FindObjectOfType<T>();
-            if (found) {
-                instance_ = found;
-            } else {
-                Ref<platform::Object> holder = platform::Object::Create(T::kFullTypeName);
-                holder->hideFlags = platform::HideAndDontSave;
-                // AddComponent runs the manager's own creation work at once.
-                Ref<T> added = holder->AddComponent<T>();
-                if (!instance_) instance_ = added;
-            }
-        }
+        detail::FindOrCreate(instance_);
         return *instance_;
     }
     static bool Exists() { return static_cast<bool>(instance_); }
     static Ref<T> InstanceRef() { return instance_; }
 
     virtual bool ValidateComponent(const Ref<Transform>& refParent) {
-        if (!instance_ || !instance_->gameObject()) {
-            platform::Log::Error(std::string(T::kFullTypeName) + "ValidateComponent() gameobject is null");
-            return false;
-        }
-        Ref<Transform> tr = instance_->transformRef();
-        if (!tr) {
-            platform::Log::Error(std::string(T::kFullTypeName) + "ValidateComponent() transform is null");
-            return false;
-        }
-        tr->SetParent(refParent, false);
+        if (!detail::Reparent(instance_, refParent)) return false;
         _mainObject = instance_->gameObject();
-        _mainTransform = tr;
+        _mainTransform = instance_->transformRef();
         return true;
     }
 
@@ -93,17 +109,7 @@ template <class T>
 class MonoPersistSingleton : public platform::Component {
 public:
     static T& Instance() {
-        if (!instance_) {
-            Ref<T> found = platform::World::Current().FindObjectOfType<T>();
-            if (found) {
-                instance_ = found;
-            } else {
-                Ref<platform::Object> holder = platform::Object::Create(T::kFullTypeName);
-                holder->hideFlags = platform::HideAndDontSave;
-                Ref<T> added = holder->AddComponent<T>();
-                if (!instance_) instance_ = added;
-            }
-        }
+        detail::FindOrCreate(instance_);
         return *instance_;
     }
     static bool Exists() { return static_cast<bool>(instance_); }
@@ -117,19 +123,7 @@ public:
         instance_ = self<T>();
     }
 
-    virtual bool ValidateComponent(const Ref<Transform>& refParent) {
-        if (!instance_ || !instance_->gameObject()) {
-            platform::Log::Error(std::string(T::kFullTypeName) + "ValidateComponent() gameobject is null");
-            return false;
-        }
-        Ref<Transform> tr = instance_->transformRef();
-        if (!tr) {
-            platform::Log::Error(std::string(T::kFullTypeName) + "ValidateComponent() transform is null");
-            return false;
-        }
-        tr->SetParent(refParent, false);
-        return true;
-    }
+    virtual bool ValidateComponent(const Ref<Transform>& refParent) { return detail::Reparent(instance_, refParent); }
 
     virtual void ReleaseComponent() {
         if (instance_ && instance_->gameObject()) {

@@ -48,6 +48,17 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
     return parts;
 }
 
+// Entries joined the way the saved formats join them: "a-b,c-d" and so on.
+template <class Map, class Fn>
+std::string Join(const Map& map, const char* sep, Fn entry) {
+    std::string text;
+    for (const auto& [key, value] : map) {
+        if (!text.empty()) text += sep;
+        text += entry(key, value);
+    }
+    return text;
+}
+
 }  // namespace
 
 bool GameMgr::Initialize(const Ref<Transform>& refParent) {
@@ -190,36 +201,21 @@ void GameMgr::SaveHappyPoint() { Prefs().SetInt("HappyPoint", _happyPoint); }
 void GameMgr::SaveLang() { Prefs().SetInt("Language", static_cast<int>(_language)); }
 
 void GameMgr::SaveOption() {
-    std::string text;
-    bool first = true;
-    for (const auto& [key, value] : _dicOption) {
-        if (!first) text += "-";
-        text += std::to_string(value);
-        first = false;
-    }
-    Prefs().SetString("Option", text);
+    // Positions are the keys: only the values are written.
+    Prefs().SetString("Option", Join(_dicOption, "-", [](int, int value) { return std::to_string(value); }));
 }
 
 void GameMgr::SaveItemData() {
-    std::string text;
-    bool first = true;
-    for (const auto& [index, seconds] : _dicItem) {
-        if (!first) text += ",";
-        text += std::to_string(index) + "-" + std::to_string(static_cast<int>(seconds));
-        first = false;
-    }
-    Prefs().SetString("Item", text);
+    // Seconds are written whole, the fraction dropped.
+    Prefs().SetString("Item", Join(_dicItem, ",", [](int index, float seconds) {
+                          return std::to_string(index) + "-" + std::to_string(static_cast<int>(seconds));
+                      }));
 }
 
 void GameMgr::SaveTutorialData() {
-    std::string text;
-    bool first = true;
-    for (const auto& [key, value] : _dicTutorial) {
-        if (!first) text += ",";
-        text += key + "-" + std::to_string(value);
-        first = false;
-    }
-    Prefs().SetString("Tutorial", text);
+    Prefs().SetString("Tutorial", Join(_dicTutorial, ",", [](const std::string& key, int value) {
+                          return key + "-" + std::to_string(value);
+                      }));
 }
 
 void GameMgr::SaveUserExp() { Prefs().SetString("UserExp", std::to_string(_userExp)); }
