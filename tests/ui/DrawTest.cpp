@@ -6,14 +6,17 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "UITestSupport.h"
 #include "platform/core/Log.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/media/Renderer.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectLayout.h"
 
 namespace {
 
@@ -111,12 +114,11 @@ TEST_F(OffscreenFrameTest, TemplateRendersArtAndText) {
     EXPECT_TRUE(log.ContainsPart("unknown component Wobble"));
     ASSERT_TRUE(root->transform().Find("Confirm"));
 
-    HeadlessBackend backend;
-    ASSERT_TRUE(backend.Init(Engine::Get().screen()));
-    SDL_Renderer* target = backend.Renderer();
+    SDL_Renderer* target = ui_test::OffscreenTarget();
     ASSERT_NE(target, nullptr);
     Renderer::Main().DrawFrame(target);
-    SDL_Surface* s = backend.Surface();
+    ui_test::SurfacePtr frame = ui_test::ReadTarget(target);
+    SDL_Surface* s = frame.get();
     ASSERT_EQ(s->w, 540);
     if (const char* dir = std::getenv("VOSKET_UI_DUMP")) Renderer::SaveTarget(target, std::string(dir) + "/frame.png");
 
@@ -149,5 +151,81 @@ TEST_F(OffscreenFrameTest, TemplateRendersArtAndText) {
     Pixel broken = At(s, 270, 480 - 400);
     EXPECT_EQ(broken.r, back.r);
 }
+
+struct ScreenSize {
+    int w, h;
+};
+
+class ShowcaseTest : public ui_test::UIWorld, public ::testing::WithParamInterface<ScreenSize> {
+protected:
+    ShowcaseTest() : UIWorld(GetParam().w, GetParam().h) {}
+    void Save(SDL_Renderer* target, const std::string& name) {
+        if (const char* dir = std::getenv("VOSKET_UI_DUMP"))
+            Renderer::SaveTarget(target, std::string(dir) + "/" + name + "_" + std::to_string(GetParam().w) + ".png");
+    }
+};
+
+// A screen built from the game's own art: panel, banner, buttons with icons,
+// a scroll list and a dropdown. Every texture loads, the frame is far from
+// blank, and the open dropdown list draws over the rest.
+TEST_P(ShowcaseTest, ScreenOfRealArtRenders) {
+    LogCapture log;
+    Ref<Object> root = Build(ReadFixture("showcase.xml"));
+    ASSERT_TRUE(root);
+    for (const auto& line : log.Lines()) ADD_FAILURE() << line.text;
+
+    SDL_Renderer* target = ui_test::OffscreenTarget();
+    ASSERT_NE(target, nullptr);
+    Renderer::Main().DrawFrame(target);
+    Save(target, "showcase");
+    ui_test::SurfacePtr frame = ui_test::ReadTarget(target);
+    SDL_Surface* s = frame.get();
+    float k = GetParam().w / 1080.0f;
+    auto atPixel = [&](int x, int yUp) {
+        int y = s->h - 1 - yUp;
+        Uint32 v = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+        Uint8 r, g, b;
+        SDL_GetRGB(v, s->format, &r, &g, &b);
+        return Pixel{r, g, b};
+    };
+    // Many distinct colours: art and anti-aliased text, not flat boxes.
+    std::set<Uint32> colours;
+    for (int y = 0; y < s->h; y += 3)
+        for (int x = 0; x < s->w; x += 3)
+            colours.insert(*reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4));
+    EXPECT_GT(colours.size(), 500u);
+    Ref<Dropdown> d = root->transform().Find("Panel/dropdown_language")->object().GetComponent<Dropdown>();
+    EXPECT_EQ(root->transform().Find("Panel/dropdown_language/Label")->object().GetComponent<Label>()->text(),
+              "English");
+    d->Show();
+    ASSERT_EQ(d->Items().size(), 10u);
+    Renderer::Main().DrawFrame(target);
+    Save(target, "showcase_open");
+    frame = ui_test::ReadTarget(target);
+    s = frame.get();
+    // The second entry's text, over what was the list of rows.
+    Vec2 corners[4];
+    RectLayout::GetWorldCorners(*d->Items()[1].Get(), corners);
+    auto inked = [&] {
+        int n = 0;
+        for (int y = static_cast<int>(corners[0].y); y < static_cast<int>(corners[1].y); ++y)
+            for (int x = static_cast<int>(corners[0].x); x < static_cast<int>(corners[0].x + (corners[2].x - corners[0].x) / 3); ++x) {
+                Pixel p = atPixel(x, y);
+                n += p.r > 200 && p.g > 190 && p.b > 160;
+            }
+        return n;
+    };
+    int open = inked();
+    d->Hide();
+    World::Current().RunDestroys();
+    Renderer::Main().DrawFrame(target);
+    frame = ui_test::ReadTarget(target);
+    s = frame.get();
+    EXPECT_GT(open, 100 * k * k);
+    EXPECT_NE(open, inked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ShowcaseTest, ::testing::Values(ScreenSize{1080, 1920}, ScreenSize{540, 960}),
+                         [](const auto& info) { return std::to_string(info.param.w); });
 
 }  // namespace

@@ -3,10 +3,12 @@
 // and templates read from text.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/core/Input.h"
 #include "platform/core/Object.h"
 #include "platform/resources/Template.h"
@@ -15,6 +17,29 @@
 #include "platform/ui/UIReaders.h"
 
 namespace ui_test {
+
+// One offscreen target per screen size for the whole run: cached GPU copies
+// of textures are keyed by their renderer, which must not come and go.
+inline SDL_Renderer* OffscreenTarget() {
+    static std::map<std::pair<int, int>, std::unique_ptr<platform::HeadlessBackend>> targets;
+    platform::ScreenSettings& s = platform::Engine::Get().screen();
+    auto& backend = targets[{s.width, s.height}];
+    if (!backend) {
+        backend = std::make_unique<platform::HeadlessBackend>();
+        backend->Init(s);
+    }
+    return backend->Renderer();
+}
+
+// What the target shows now, as 32-bit pixels.
+using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+inline SurfacePtr ReadTarget(SDL_Renderer* target) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(target, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s) SDL_RenderReadPixels(target, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+    return SurfacePtr(s, SDL_FreeSurface);
+}
 
 class UIWorld : public ::testing::Test {
 protected:

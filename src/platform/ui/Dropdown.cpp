@@ -131,7 +131,15 @@ void Dropdown::Show() {
     lt.sizeDelta = {0, height};
     lt.SetAnchoredPosition({0, below ? -6.0f : 6.0f});
     OverCanvas(*list, kListOrder);
-    Ref<Image> back = list->AddComponent<Image>();
+    // An opaque ground inside the frame, so translucent art does not show
+    // the screen through the list.
+    Ref<Object> ground = Object::Create("Ground", list->transformRef());
+    Stretch(ground->transform());
+    ground->transform().sizeDelta = {-2 * pad, -2 * pad};
+    ground->AddComponent<Image>()->color = {listColor.r * 0.15f, listColor.g * 0.13f, listColor.b * 0.28f, 1};
+    Ref<Object> frame = Object::Create("Frame", list->transformRef());
+    Stretch(frame->transform());
+    Ref<Image> back = frame->AddComponent<Image>();
     back->color = listColor;
     if (listSprite) {
         back->SetSprite(listSprite);

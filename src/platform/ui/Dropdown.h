@@ -23,7 +23,7 @@ public:
     // The open list's look.
     std::shared_ptr<Sprite> listSprite;      // nine-sliced behind the list
     float listBorderScale = 1;
-    Color listColor{0.12f, 0.10f, 0.20f, 0.96f};
+    Color listColor{0.12f, 0.10f, 0.22f, 1};
     Color itemTextColor{1.0f, 0.953f, 0.863f, 1};
     Color selectedColor{1.0f, 0.604f, 0.235f, 0.35f};
     float itemHeight = 90;

@@ -191,7 +191,8 @@ bool ReadDropdown(Object& obj, const Node& n, TemplateBuild& build) {
     d->interactable = Attr::Bool(n, "interactable", true);
     d->listSprite = SpriteOf(n, "listSprite", "listBorder", build.source());
     d->listBorderScale = Attr::Float(n, "listBorderScale", 1);
-    d->listColor = Attr::ColorOf(n, "listColor", d->listColor);
+    // Art is shown as drawn unless a colour is asked for.
+    d->listColor = Attr::ColorOf(n, "listColor", d->listSprite ? Color::White() : d->listColor);
     d->itemTextColor = Attr::ColorOf(n, "itemTextColor", d->itemTextColor);
     d->selectedColor = Attr::ColorOf(n, "selectedColor", d->selectedColor);
     d->itemHeight = Attr::Float(n, "itemHeight", d->itemHeight);
