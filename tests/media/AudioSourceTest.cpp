@@ -106,11 +106,14 @@ TEST_F(AudioSourceTest, NothingPlaysWithoutClipOrWhileInactive) {
     source_->Play();
     EXPECT_FALSE(source_->isPlaying());
 
+    // Hiding a playing source silences it; the frame's end stops it for good.
     source_->gameObject()->SetActive(true);
     source_->Play();
     source_->gameObject()->SetActive(false);
     EXPECT_FALSE(source_->isPlaying());
+    AudioDevice::Main().StopInactiveSources();
     source_->gameObject()->SetActive(true);
+    EXPECT_FALSE(source_->isPlaying());
 
     // A new clip stops the sound; the same clip again does not.
     source_->Play();

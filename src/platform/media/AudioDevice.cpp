@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/media/AudioClip.h"
+#include "platform/media/AudioSource.h"
 
 namespace platform {
 
@@ -48,6 +51,7 @@ bool AudioDevice::OpenMixer() {
     allocated_ = Mix_AllocateChannels(kInitialChannels);
     nextChannel_ = 0;
     freeChannels_.clear();
+    HookFrames();
     // Close before SDL itself goes, while the chunks can still be freed.
     // Closing twice does nothing, so every opening may add its hook.
     Engine::Get().AddShutdownHook([] { AudioDevice::Main().Close(); });
@@ -58,6 +62,26 @@ void AudioDevice::OpenSilent() {
     if (mode_ == Mode::Mixer) Close();
     mode_ = Mode::Silent;
     ++generation_;
+    HookFrames();
+}
+
+void AudioDevice::HookFrames() {
+    Engine::Get().AddFrameEndHook([] { AudioDevice::Main().StopInactiveSources(); });
+}
+
+void AudioDevice::Track(AudioSource* source) {
+    if (std::find(sounding_.begin(), sounding_.end(), source) == sounding_.end()) sounding_.push_back(source);
+}
+
+void AudioDevice::Untrack(AudioSource* source) { std::erase(sounding_, source); }
+
+void AudioDevice::StopInactiveSources() {
+    // Stop() untracks the source itself, so walk from the back.
+    for (size_t i = sounding_.size(); i-- > 0;) {
+        if (i >= sounding_.size()) continue;
+        AudioSource* source = sounding_[i];
+        if (!source->isActiveAndEnabled()) source->Stop();
+    }
 }
 
 void AudioDevice::Close() {

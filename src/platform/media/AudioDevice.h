@@ -12,6 +12,7 @@ struct Mix_Chunk;
 namespace platform {
 
 class AudioClip;
+class AudioSource;
 
 class AudioDevice {
 public:
@@ -45,17 +46,26 @@ public:
     unsigned generation() const { return generation_; }
     int allocatedChannels() const { return allocated_; }
 
+    // Sources that have played since they were last stopped. At the end of
+    // each frame those whose object or component went inactive are stopped,
+    // as a hidden source is silent.
+    void Track(AudioSource* source);
+    void Untrack(AudioSource* source);
+    void StopInactiveSources();
+
     static constexpr int kFrequency = 44100;
     static constexpr int kChannels = 2;
 
 private:
     AudioDevice() = default;
+    void HookFrames();
     Mode mode_ = Mode::Closed;
     unsigned generation_ = 0;
     int allocated_ = 0;
     int nextChannel_ = 0;
     std::vector<int> freeChannels_;
     std::vector<std::weak_ptr<AudioClip>> decoded_;
+    std::vector<AudioSource*> sounding_;
 };
 
 }  // namespace platform

@@ -20,11 +20,15 @@ bool UsableChannel(int channel, unsigned generation) {
 }
 }  // namespace
 
-AudioSource::~AudioSource() { HaltChannel(); }
+AudioSource::~AudioSource() {
+    HaltChannel();
+    AudioDevice::Main().Untrack(this);
+}
 
 void AudioSource::OnDestroy() {
     HaltChannel();
     state_ = State::Stopped;
+    AudioDevice::Main().Untrack(this);
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
@@ -47,6 +51,7 @@ void AudioSource::Play() {
     playLoops_ = loop_;
     startTime_ = Clock::Main().time;
     AudioDevice& device = AudioDevice::Main();
+    device.Track(this);
     if (device.EnsureOpen() != AudioDevice::Mode::Mixer) return;
     Mix_Chunk* chunk = device.ChunkFor(clip_);
     if (!chunk) return;
@@ -61,6 +66,7 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
     state_ = State::Stopped;
+    AudioDevice::Main().Untrack(this);
     if (UsableChannel(channel_, channelGeneration_)) Mix_HaltChannel(channel_);
 }
 
