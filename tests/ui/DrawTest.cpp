@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -227,5 +228,45 @@ TEST_P(ShowcaseTest, ScreenOfRealArtRenders) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShowcaseTest, ::testing::Values(ScreenSize{1080, 1920}, ScreenSize{540, 960}),
                          [](const auto& info) { return std::to_string(info.param.w); });
+
+}  // namespace
+
+namespace {
+
+using namespace platform;
+
+class LabelCacheTest : public ui_test::UIWorld {};
+
+// A label that does not change costs no shaping and no rendering per frame;
+// a new text, size or screen scale does, a new colour does not.
+TEST_F(LabelCacheTest, StaticLabelsAreShapedOnce) {
+    Ref<Object> root = Build(R"(<Node name="Canvas"><RectTransform/><Canvas/>
+        <Node name="Text"><RectTransform size="600 200"/><Label text="불을 지켜요" fontSize="48"/></Node></Node>)");
+    ASSERT_TRUE(root);
+    Ref<Label> label = root->transform().Find("Text")->object().GetComponent<Label>();
+    SDL_Renderer* target = ui_test::OffscreenTarget();
+    auto frame = [&] { Renderer::Main().DrawFrame(target); };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int layouts, textures;
+    };
+    const Step steps[] = {
+        {"first frame", [] {}, 1, 1},
+        {"same again", [] {}, 1, 1},
+        {"colour", [&] { label->color = {1, 0.5f, 0.2f, 1}; }, 1, 1},
+        {"text", [&] { label->SetText("확인"); }, 2, 2},
+        {"size", [&] { label->SetFontSize(30); }, 3, 3},
+        {"outline", [&] { label->style.outline = 2; }, 3, 4},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        frame();
+        frame();
+        EXPECT_EQ(label->layoutBuilds(), s.layouts);
+        EXPECT_EQ(label->textureBuilds(), s.textures);
+    }
+}
 
 }  // namespace

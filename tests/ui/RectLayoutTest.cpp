@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UITestSupport.h"
+#include "platform/media/Camera.h"
 #include "platform/ui/RectLayout.h"
 
 namespace {
@@ -98,6 +99,25 @@ TEST_F(ScreenPointTest, CanvasScalesTheReferenceToTheScreen) {
     ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*box, {100, 150}, {}, local));
     EXPECT_NEAR(local.x, 100, 1e-3);
     EXPECT_NEAR(local.y, 100, 1e-3);
+}
+
+TEST_F(ScreenPointTest, CanvasFitsTheCameraViewport) {
+    // A wider screen: the camera keeps 9:16 in the middle, bars at the sides.
+    Engine::Get().screen().width = 720;
+    Ref<Object> camObj = Object::Create("Main Camera");
+    Ref<Camera> cam = camObj->AddComponent<Camera>();
+    cam->rect = {90.0f / 720, 0, 540.0f / 720, 1};
+    auto root = Build(R"(<Node name="Canvas"><RectTransform/><Canvas renderMode="1"/>
+        <Node name="Full"><RectTransform anchorMin="0 0" anchorMax="1 1" size="0 0"/></Node></Node>)");
+    ASSERT_TRUE(root);
+    root->GetComponent<Canvas>()->SetWorldCamera(cam);
+    Vec2 corners[4];
+    RectLayout::GetWorldCorners(root->transform().Find("Full")->object(), corners);
+    EXPECT_NEAR(corners[0].x, 90, 1e-3);
+    EXPECT_NEAR(corners[0].y, 0, 1e-3);
+    EXPECT_NEAR(corners[2].x, 630, 1e-3);
+    EXPECT_NEAR(corners[2].y, 960, 1e-3);
+    EXPECT_FLOAT_EQ(root->GetComponent<Canvas>()->scaleFactor(), 0.5f);
 }
 
 TEST_F(ScreenPointTest, NodeOutsideACanvasHasNoScreenPlace) {

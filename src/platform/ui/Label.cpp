@@ -59,6 +59,7 @@ const TextLayout& Label::Layout(float ps, Vec2 size) {
     for (float f : {style.fontSize, ps, size.x, size.y, style.lineSpacing, style.minSize})
         key += std::to_string(f) + ",";
     key += std::to_string(style.bold) + std::to_string(style.wrap) + std::to_string(style.bestFit);
+    key += FontLibrary::Main().preferredLanguage();
     if (key == layoutKey_) return layout_;
     layoutKey_ = key;
     ++layoutBuilds_;
@@ -101,6 +102,8 @@ Vec2 Label::PreferredSize(float width) {
 
 void Label::Draw(DrawContext& ctx) {
     if (!ctx.target || text_.empty()) return;
+    float shown = std::max({color.a, style.outline > 0 ? outlineColor.a : 0.0f, shadowColor.a});
+    if (shown * ctx.alpha * ctx.tint.a <= 0) return;
     float ps = ctx.toScreen.UnitScale();
     if (ps <= 0) return;
     Rect rect = ctx.localRect;
