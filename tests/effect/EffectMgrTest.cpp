@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/ManagerSteps.h"
 #include "app/ResourceMgr.h"
 #include "effect/EffectMgr.h"
 #include "helpers/Frames.h"
@@ -170,6 +171,26 @@ TEST_F(EffectMgrTest, ReleaseAllDestroysEveryEffectObject) {
     EXPECT_NE(fresh, sleeping);
 }
 
+TEST(EffectMgrSteps, StartUpValidatesAndInitsAndTeardownReleasesEverything) {
+    testing_support::FreshWorld fresh;
+    Ref<Object> root = Object::Create("GameApp");
+    const ManagerStep* step = nullptr;
+    for (const auto& s : StartupManagerSteps())
+        if (s.number == 7) step = &s;
+    ASSERT_TRUE(step);
+    ASSERT_TRUE(step->run(root->transformRef()));
+    EffectMgr& mgr = EffectMgr::Instance();
+    EXPECT_EQ(mgr.gameObject()->parent(), root.Get());
+    EXPECT_EQ(mgr.gameObject()->hideFlags, platform::HideNone);
+    ASSERT_TRUE(mgr.sleepEffectDic && mgr.autoReleaseEffectDic);
+    EffectElementPtr fire = mgr.PlayEffect(kFire, {}, {}, {}, {1, 1, 1}, {}, EFFECT_TYPE_FIX, true);
+    ASSERT_TRUE(fire);
+    TeardownManagerSteps().at(4)();  // the sixth teardown step
+    fresh.Frame();
+    EXPECT_FALSE(fire->_particleObj);
+    EXPECT_TRUE(mgr.autoReleaseEffectDic->empty());
+}
+
 TEST(ShippedEffects, EveryEffectLoadsWithItsTexturesAndEndsAsItShould) {
     struct Case {
         const char* path;
@@ -178,7 +199,7 @@ TEST(ShippedEffects, EveryEffectLoadsWithItsTexturesAndEndsAsItShould) {
         {"Prefabs/fx/Fire_1", true}, {"Prefabs/fx/Fire_2", true},    {"Prefabs/fx/Fire_3", true},
         {"Prefabs/fx/Fire_4", true}, {"Prefabs/fx/Fire_5", true},    {"Prefabs/fx/Fire_6", true},
         {"Prefabs/fx/Rain", true},   {"Prefabs/fx/RainDrop", true},  {"Prefabs/fx/Cloud", true},
-        {"Prefabs/fx/Lightning", true}, {"Prefabs/fx/Item_Born", false},
+        {"Prefabs/fx/Lightning", true}, {"Prefabs/fx/Item_Born", false}, {"Prefabs/fx/Firewood", false},
     };
     for (const auto& c : cases) {
         testing_support::FreshWorld fresh;

@@ -13,6 +13,7 @@
 #include "platform/resources/ResourceStore.h"
 #include "platform/resources/Template.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "prefs/PrefTestSupport.h"
 
 using platform::AnimClip;
@@ -122,6 +123,20 @@ TEST_F(AnimatorTest, CrossFadeBlendsThenShowsTheTargetWithRestValues) {
     anim->CrossFade("Slide", 0.3f);
     EXPECT_FALSE(anim->IsInTransition());
     EXPECT_FLOAT_EQ(FlamePos().x, x);
+}
+
+TEST_F(AnimatorTest, SpriteKeysSwapTheImageTexture) {
+    Ref<platform::Image> img = Object::Create("Icon", root_->transformRef())->AddComponent<platform::Image>();
+    Ref<Animator> anim = root_->AddComponent<Animator>();
+    anim->AddState("Swap", ClipFrom(R"(<Clip length="1"><Track path="Icon" property="sprite">
+        <Key t="0" v="Textures/FX/spark"/><Key t="0.5" v="Textures/FX/soft_dot"/></Track></Clip>)"));
+    anim->Play("Swap");
+    ASSERT_TRUE(img->sprite());
+    auto first = img->sprite()->texture;
+    fresh_.Frames(40);
+    ASSERT_TRUE(img->sprite());
+    EXPECT_NE(img->sprite()->texture, first);
+    EXPECT_EQ(img->sprite()->texture, platform::Assets::Main().LoadTexture("Textures/FX/soft_dot"));
 }
 
 TEST_F(AnimatorTest, UnknownStatesLogAndKeepThePose) {

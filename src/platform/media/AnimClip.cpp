@@ -7,12 +7,18 @@
 #include "platform/resources/Assets.h"
 #include "platform/resources/Template.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 
 namespace platform {
 
 namespace {
+// By default a sprite key shows its texture on the node's Image.
+void ShowOnImage(Object& target, const std::string& path) {
+    if (Ref<Image> img = target.GetComponent<Image>()) img->LoadSprite(path);
+}
+
 AnimSpriteSetter& SpriteSetter() {
-    static AnimSpriteSetter setter;
+    static AnimSpriteSetter setter = ShowOnImage;
     return setter;
 }
 

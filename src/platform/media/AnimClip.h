@@ -14,7 +14,7 @@
 // A track's path names a node below the animated one ("" is the node itself).
 // Properties: pos (x y), scale (x y, or one number for both), rot (degrees),
 // alpha (the node's Graphic), alphaTree (every Graphic of the subtree),
-// sprite (a texture path, switched at its key) and active (0 or 1, switched).
+// sprite (a texture path shown on the node's Image, switched at its key) and active (0 or 1, switched).
 // A key's ease shapes the segment that ends at it: linear (default), in,
 // out, inout, step.
 #include <functional>
@@ -80,8 +80,8 @@ struct AnimClip {
 std::shared_ptr<const AnimClip> ReadTemplateClip(const pugi::xml_node& e, const char* srcAttr, const std::string& source,
                                                  const std::string& what);
 
-// Sprite swaps go through a setter the UI layer installs (the image graphic
-// knows how to show a texture path); without one they are ignored.
+// Sprite swaps go through a setter; the default one loads the texture path
+// into the node's Image. Another may be installed (an empty one ignores them).
 using AnimSpriteSetter = std::function<void(Object& target, const std::string& spritePath)>;
 void SetAnimSpriteSetter(AnimSpriteSetter setter);
 
