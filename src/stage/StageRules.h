@@ -1,0 +1,89 @@
+#pragma once
+// The campfire's rules as plain functions of plain values: fire grades,
+// burning, happy point ticks, firewood regeneration, item ageing, the gauge
+// clock, the tap test and the zoom. The stage screen applies them to its
+// state and shows the results; tests drive them without an engine.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace Framework::UI::StageRules {
+
+inline constexpr int kGradeCount = 6;
+inline constexpr float kRainBurnRate = 1.7f;
+inline constexpr uint32_t kRainRegenPenaltyPercent = 30;
+inline constexpr double kHappyPointInterval = 10.0;
+inline constexpr float kBaseSkinScale = 0.53f;
+inline constexpr float kMinZoom = 1.0f;
+inline constexpr float kMaxZoom = 2.0f;
+inline constexpr float kPinchDivisor = 2000.0f;
+inline constexpr float kZoomLift = 600.0f;
+
+// Upper boundary of each grade: the remaining seconds at which the fire
+// would move up from it.
+using GradeLimits = std::array<float, kGradeCount>;
+
+// Fuel burnt per second of frame time: faster in rain without an umbrella.
+float BurnFactor(bool raining, bool umbrella);
+
+// The grade after one frame's check at `grade` with `remain` seconds left:
+// one lower when the fuel fell below the next lower grade's boundary, else
+// unchanged. Grade 0 never drops.
+uint32_t GradeAfterCheck(uint32_t grade, float remain, const GradeLimits& limits);
+
+// Whether a throw that left `remain` seconds raises the grade by one.
+bool RaisesGrade(uint32_t grade, float remain, const GradeLimits& limits);
+
+// The two top grades earn happy points.
+inline bool IsHappyGrade(uint32_t grade) { return grade > 3; }
+
+// Whether a happy point is due at `now` after the tick at `last`.
+inline bool HappyPointDue(double now, double last) { return now - last >= kHappyPointInterval; }
+
+// "1:02:05", "2:05", "42sec": the gauge clock of a time in seconds.
+std::string ClockText(float seconds);
+
+// Fills {0}, {1}, ... of a text from the tables with values; nothing else
+// in the text is read.
+std::string FillPlaceholders(std::string text, const std::vector<std::string>& values);
+
+// A whole number of seconds split for the burn-time texts: hours, minutes,
+// seconds, and which of the three formats applies (2 with hours, 1 with
+// minutes, 0 seconds only).
+struct TimeParts {
+    int hours = 0, minutes = 0, seconds = 0;
+    int form = 0;
+};
+TimeParts SplitTime(float seconds);
+
+// A slot's regeneration time after items shortened it by `percent` and,
+// with `rainPenalty`, rain lengthened it by 30 %; 0 means "use the base".
+uint32_t AdjustedRegenTime(uint32_t base, uint32_t percent, bool rainPenalty);
+// The regeneration time in force: the adjusted one unless it is 0.
+inline uint32_t EffectiveRegenTime(uint32_t base, uint32_t adjusted) { return adjusted != 0 ? adjusted : base; }
+// The countdown label: whole seconds left, counted up.
+inline int RegenLabel(float remain) { return static_cast<int>(remain) + 1; }
+// The filling picture's alpha: the share of the countdown already done.
+float RegenProgress(uint32_t effective, float remain);
+
+// A placed item fades as its end nears.
+float ItemAlpha(float remain);
+
+// The first of `count` slots whose rectangle holds the point, or -1.
+int FindTappedSlot(int count, const std::function<bool(int)>& contains);
+
+// The zoom after one pinch frame: fingers closer than when the pinch began
+// zoom out, further apart zoom in, by the distance change / 2000, kept in
+// [1, 2].
+float PinchZoom(float zoom, float beganDistance, float distance);
+
+// Where the skin sits for a zoom: x kept unless it would uncover the canvas,
+// y lifted by (zoom - 1) * 600 and clamped the same way. halfSkin is the
+// skin's scaled half size, halfCanvas the canvas's half size.
+platform::Vec2 ClampSkinPosition(float x, float zoom, platform::Vec2 halfSkin, platform::Vec2 halfCanvas);
+
+}  // namespace Framework::UI::StageRules

@@ -1,0 +1,231 @@
+#pragma once
+// The campfire stage: the gameplay screen of the stage scene. It owns the
+// whole simulation (fire, firewood, items, buffs, weather) and its view (the
+// skin under "Skin", gauges, slots, effects and sounds). The rules themselves
+// are plain functions in StageRules.h; this class holds the state, applies
+// the rules each frame and shows their results.
+//
+// One source file per concern: UIStage.cpp (building and tearing down),
+// UIStageFire.cpp (the frame, the fire, happy points), UIStageFirewood.cpp,
+// UIStageItems.cpp (items, slots, buffs), UIStageWeather.cpp,
+// UIStageTouch.cpp (touches and zoom), UIStageMessages.cpp (popup answers
+// and menus), UIStagePhotos.cpp, StageAutomation.cpp (headless commands and
+// the state dump).
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "effect/EffectMgr.h"
+#include "game/Define.h"
+#include "platform/core/Math.h"
+#include "platform/core/Sequence.h"
+#include "stage/StageRules.h"
+#include "table/TableRows.h"
+#include "ui/UIBase.h"
+
+namespace platform {
+class Animator;
+class Animation;
+class AudioClip;
+class Texture;
+}  // namespace platform
+
+namespace Framework::UI {
+
+class UIStage : public UIBase {
+public:
+    static constexpr const char* kFullTypeName = "Framework.UI.UIStage";
+
+    UIStage();
+
+    // ---- screen (UIStage.cpp) ----
+    bool Initialize(const std::string& path, const Ref<Transform>& refParent) override;
+    void Terminate() override;
+    bool OnEnter() override;
+    void OnLeave() override;
+    void OnUpdate() override;
+    bool RegisterControls() override;
+    void ReceiveMessage(int nMessage, const std::string& szCallUID, int nValue) override;
+    std::string UIID() const override { return kFullTypeName; }
+    int LASTDEPTH() override { return ++_lastDepth; }
+    void SetLASTDEPTH(int value) override { _lastDepth = value; }
+
+    void InitData();
+    bool InitStage();
+    void InitControls();
+    void InitAnimation();
+    void InitEnvironment();
+    platform::Sequence DoAfterIntro();
+
+    // ---- fire and happy points (UIStageFire.cpp) ----
+    void UpdateGameData();
+    void CheckFireStep();
+    void UpdateFireStep();
+    void UpdatePutFirewoodTime();
+    void CheckHappyPoint();
+    void PlayEnvSound();
+    platform::Sequence CheckStartFireOff();
+    void ResetFireStep();
+    // Lights the fire again at grade index 3 (fire element, rewarded ad).
+    void RelightFire();
+
+    // ---- firewood (UIStageFirewood.cpp) ----
+    void UpdateRegenFirewood();
+    void PutFirewood(int nIDX);
+    void UpdateFirewoodRegenTimeByItem();
+    void CheckExistFirewood();
+    void OnBtnClickFirewood();
+    platform::Sequence FirewoodOpen();
+
+    // ---- items, slots, buffs (UIStageItems.cpp) ----
+    void MakeItem(const Table::ItemTable* row, float remainTime, bool bAddGameData);
+    void PlayItemFX(const Table::ItemTable* row);
+    void RemoveItem(uint32_t nValue);
+    const DEFINE::stItem* GetItem(int slot) const;
+    bool ExistItem(int slot) const { return GetItem(slot) != nullptr; }
+    void UpdateItemTime();
+    void OnSlotPosClick(int nIDX);
+    void OnSlotItemDelClick(int nIDX) { OnClickItemSlot(static_cast<uint32_t>(nIDX)); }
+    void OnClickItemSlot(uint32_t slotIDX);
+    void SetShopComponent(bool isOpen);
+    void AddBuffItem(DEFINE::eBuffType type);
+    void RemoveBuffItem(DEFINE::eBuffType type);
+    bool ExistBuff(DEFINE::eBuffType type) const;
+    void ResetBuff();
+
+    // ---- weather (UIStageWeather.cpp) ----
+    platform::Sequence UpdateEnvironment();
+    void CheckEnvironment();
+    void OnBtnClickUmbrella();
+
+    // ---- touches and the view (UIStageTouch.cpp) ----
+    void CheckInput() { CheckPhoneInput(); }
+    void CheckPhoneInput();
+    void CheckEditorInput();
+    void CheckSkinBoundingBoxByScale();
+    void ResetSkinPosition();
+    void CheckSkinBoundingBox();
+    // The tap test at _downMousePos: throws a full slot, buzzes at an empty one.
+    void TapFirewood();
+
+    // ---- messages and menus (UIStageMessages.cpp) ----
+    void OpenShop(bool bAllShow, int nSlotIndex);
+    void OnBtnClickStore() { OpenShop(true, 0); }
+    platform::Sequence GotoShop();
+    platform::Sequence BuyItemResultMessageBox(int nMessageType);
+    platform::Sequence ADResultMessageBox();
+    platform::Sequence ADStopResultMessageBox();
+    void OnBtnClickMenu();
+    void OnBtnClickSetting();
+    void OnBtnClickView();
+    void OpenQuitQuestion();
+    void ApplicationReStart();
+
+    // ---- photos (UIStagePhotos.cpp) ----
+    void OnBtnClickScreenshot();
+    platform::Sequence TakeScreenshotAndSave();
+    void OnBtnClickCamera();
+    void OnBtnClickGallery();
+    platform::Sequence PhotoBurnning();
+    void OnBtnClickGalleryReset();
+    std::shared_ptr<platform::Texture> GetTexture(const std::string& szTexName) const;
+
+    // ---- read access (automation, tests) ----
+    uint32_t CurrFireStep() const { return _currFireStep; }
+    bool FireOff() const { return _fireOff; }
+    DEFINE::eWeather CurrWeather() const { return _currWeather; }
+    bool UmbrellaBuffOn() const { return _umbrellaBuff; }
+    float ZoomScale() const { return _zoomScale; }
+    bool HappyClockOn() const { return _startLevel5; }
+    const std::array<DEFINE::stFireWood, DEFINE::FIREWOOD_NUM>& Firewood() const { return _arrFireWood; }
+    const std::map<uint32_t, DEFINE::stItem>& PlacedItems() const { return _dicItem; }
+    bool ShopOpen() const { return _shopOpen; }
+    bool FirewoodPanelOpen() const { return _openFirewood; }
+    bool QuitQuestionOpen() const { return _openExit; }
+    int CurrClickSlotIDX() const { return _currClickSlotIDX; }
+
+private:
+    // The remaining fire time at each grade's upper boundary.
+    StageRules::GradeLimits Limits() const;
+    // Rain falls on an unprotected fire.
+    bool RainUnprotected() const;
+    void ShowUmbrellaBuff(bool on);
+    // The picture of img becomes the whole of tex, keeping its border.
+    static void SetIcon(const DEFINE::ImageRef& img, const std::shared_ptr<platform::Texture>& tex);
+    // Opens the named popup with the stage as parent and caller.
+    Ref<UIBase> OpenPopup(const std::string& name, const Ref<UIBase>& parent);
+    // A confirm-type message box with the stage's usual confirm caption.
+    void OpenConfirmBox(const Ref<UIBase>& parent, const std::string& message);
+    void OpenGameEnd(const std::string& message);
+    std::string BurnTimeText(float seconds, int hourRow, int minuteRow, int secondRow) const;
+    void PlayBGM(const std::shared_ptr<platform::AudioClip>& clip);
+
+    platform::Vec2 _currMousePos, _downMousePos;
+    platform::Vec2 _currRMousePos, _downRMousePos;
+    platform::Vec2 _currMousePos2, _downMousePos2;
+    float _touchPhaseBeganDist = 0;
+    platform::Vec2 _canvasSize;
+    Ref<Object> _objParentSkin;
+    Ref<Transform> _skinTransform;
+    platform::Vec3 _backSkinInitScale;
+    float _zoomScale = 1;
+    std::array<DEFINE::stFireWood, DEFINE::FIREWOOD_NUM> _arrFireWood{};
+    float _putFirewoodTime = 0;
+    bool _putFirewood = false;
+    DEFINE::ButtonRef _btnFirewood;
+    DEFINE::ImageRef _imgDot;
+    Ref<Object> _objFirewood;
+    bool _openFirewood = false;
+    std::array<uint32_t, DEFINE::FIREWOOD_NUM> _regenDecreasePercentage{};
+    DEFINE::LabelRef _txtSecond;
+    Ref<platform::Animator> _fireAnimator;
+    std::array<std::string, DEFINE::FIRE_GRADE_NUM> _arrFireAnimName{};
+    Ref<Object> _objFireFXPos;
+    std::string _szFirewoodFX;
+    EffectElementPtr _fireFXElement;
+    std::array<Ref<Object>, DEFINE::COMMON_DEFINE::MAX_IMTE_SLOT> _itemAttachSlot{};
+    std::array<Ref<Object>, DEFINE::COMMON_DEFINE::MAX_IMTE_SLOT> _itemSlotArea{};
+    std::array<DEFINE::stSlotInfo, DEFINE::COMMON_DEFINE::MAX_IMTE_SLOT> _itemSlotInfo{};
+    std::map<uint32_t, DEFINE::stItem> _dicItem;
+    int _currClickSlotIDX = -1;
+    const Table::StageTable* _stageTable = nullptr;
+    std::array<const Table::FireTable*, DEFINE::FIRE_GRADE_NUM> _fireTable{};
+    std::array<const Table::FxTable*, DEFINE::FIRE_GRADE_NUM> _fireFX{};
+    std::array<Ref<Object>, DEFINE::FIRE_GRADE_NUM> _objEnvFXPos{};
+    uint32_t _currFireStep = 0;
+    bool _fireOff = false;
+    DEFINE::LabelRef _txtFirePlayTime, _txtFireRemainTime, _txtHappyPoint;
+    DEFINE::eWeather _currWeather = DEFINE::WEATHER_SUN;
+    float _startWeatherTime = 0;
+    std::array<EffectElementPtr, DEFINE::RAIN_FX_NUM> _rainFXElement{};
+    std::array<std::string, DEFINE::RAIN_FX_NUM> _arrRainFXName{};
+    bool _startLevel5 = false;
+    float _startLevel5Time = 0;
+    DEFINE::stBuff _buffData;
+    bool _openExit = false;
+    std::shared_ptr<platform::AudioClip> _audioBGM;
+    Ref<Object> _objMenu, _objView;
+    Ref<Object> _objUmbrella;
+    Ref<Object> _objPhoto;
+    DEFINE::ImageRef _imgGallery;
+    Ref<platform::Animation> _animPhoto;
+    bool _playPhotoBurnning = false;
+    float _photoBurnningSpeed = 1;
+    Ref<Object> _objGallery;
+    DEFINE::ImageRef _imgGalleryOrg;
+    Ref<Object> _objGameInfo, _objGameButtons;
+    bool _screenShotResult = false;
+    std::string _szScreenShotFilePaht;
+    Ref<Object> _objTutorial;
+    bool _shopOpen = false;
+    int _envSoundStep = -1;
+    DEFINE::LabelRef _txtGameData;
+
+    // The umbrella buff as the model holds it; buff slot 0 mirrors it.
+    bool _umbrellaBuff = false;
+    platform::SequenceHandle _firewoodOpenSeq;
+};
+
+}  // namespace Framework::UI
