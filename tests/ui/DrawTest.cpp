@@ -148,8 +148,12 @@ TEST_F(OffscreenFrameTest, TemplateRendersArtAndText) {
             cream += p.r > 200 && p.g > 190 && p.b > 160;
         }
     EXPECT_GT(cream, 300);
+    // A nine-slice whose borders meet in the middle stretches the texel row
+    // between them: the pill stays dark across its middle.
+    Pixel gauge = At(s, 270, 480 - 350);
+    EXPECT_LT(gauge.r + gauge.g + gauge.b, 3 * 0x50);
     // Art that could not be found draws nothing rather than a blank box.
-    Pixel broken = At(s, 270, 480 - 400);
+    Pixel broken = At(s, 270, 480 - 430);
     EXPECT_EQ(broken.r, back.r);
 }
 

@@ -100,6 +100,20 @@ void DrawContext::DrawNineSlice(Texture& tex, Rect dst, float left, float bottom
     if (ly[1] > ly[2]) ly[1] = ly[2] = dst.y + dst.h / 2;
     float u[4] = {0, left / tw, 1 - right / tw, 1};
     float v[4] = {1, 1 - bottom / th, top / th, 0};  // v grows downward in the texture
+    // Borders that meet leave no middle band in the source: stretch the two
+    // texels between them instead of sampling nothing (the software renderer
+    // turns a narrower band into an empty copy).
+    int rasterW = 0, rasterH = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &rasterW, &rasterH);
+    auto keepTexel = [](float& lo, float& hi, int texels) {
+        float half = 1.0f / static_cast<float>(std::max(1, texels));
+        if (hi - lo >= 2 * half) return;
+        float mid = (lo + hi) / 2;
+        lo = mid - half;
+        hi = mid + half;
+    };
+    keepTexel(u[1], u[2], rasterW);
+    keepTexel(v[2], v[1], rasterH);
     for (int row = 0; row < 3; ++row)
         for (int colI = 0; colI < 3; ++colI) {
             Rect cell{lx[colI], ly[row], lx[colI + 1] - lx[colI], ly[row + 1] - ly[row]};
