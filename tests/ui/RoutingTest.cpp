@@ -89,6 +89,35 @@ TEST_F(RoutingTest, PressAndReleaseMustMeetOnTheSameButton) {
     EXPECT_EQ(clicks, std::vector<std::string>{"Front"});
 }
 
+// Something else on a button that wants to hear its presses (a press
+// animation) without taking them.
+class PressEcho : public Component, public PointerHandler {
+public:
+    int downs = 0, ups = 0;
+    bool OnPointerDown(PointerEvent&) override {
+        ++downs;
+        return false;
+    }
+    void OnPointerUp(PointerEvent&) override { ++ups; }
+};
+
+TEST_F(RoutingTest, EveryHandlerOnThePressedObjectHearsIt) {
+    Ref<PressEcho> echo = root->transform().Find("Front")->object().AddComponent<PressEcho>();
+    Tap({540 + 150, 960});
+    EXPECT_EQ(echo->downs, 1);
+    EXPECT_EQ(echo->ups, 1);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Front"});
+    // On an object with no taker the press goes on up to the parent's.
+    Ref<Object> caption = root->transform().Find("Front/Caption")->gameObject();
+    Ref<PressEcho> lone = caption->AddComponent<PressEcho>();
+    caption->GetComponent<Label>()->raycastTarget = true;
+    Tap({540 + 150, 960});
+    EXPECT_EQ(lone->downs, 1);
+    EXPECT_EQ(lone->ups, 0);
+    EXPECT_EQ(echo->ups, 2);
+    EXPECT_EQ(clicks.size(), 2u);
+}
+
 TEST_F(RoutingTest, DisabledButtonsTakeThePressButDoNotClick) {
     Ref<Button> front = root->transform().Find("Front")->object().GetComponent<Button>();
     front->interactable = false;

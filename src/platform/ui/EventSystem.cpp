@@ -34,19 +34,34 @@ const DrawItem* TopHit(const std::vector<DrawItem>& items, Vec2 screenPoint) {
     return nullptr;
 }
 
-// Walks up from obj to the first handler that takes the call.
+// The handlers on one object, in component order.
+std::vector<PointerHandler*> HandlersOn(Object& o) {
+    std::vector<PointerHandler*> out;
+    for (const auto& c : o.components()) {
+        if (c->isDestroyed() || !c->enabled()) continue;
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get())) out.push_back(h);
+    }
+    return out;
+}
+
+// Walks up from obj to the first object with a handler that takes the call;
+// every handler on that object gets it (a button and its press animation
+// both hear the press).
 template <class Fn>
-Ref<Component> FindHandler(Object* obj, Fn takes) {
+Ref<Object> Offer(Object* obj, Fn takes) {
     for (Object* o = obj; o; o = o->parent()) {
-        for (const auto& c : o->components()) {
-            if (c->isDestroyed() || !c->enabled()) continue;
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && takes(*h)) return c->self<Component>();
-        }
+        bool taken = false;
+        for (PointerHandler* h : HandlersOn(*o)) taken = takes(*h) || taken;
+        if (taken) return o->self();
     }
     return {};
 }
 
-PointerHandler* Handler(const Ref<Component>& c) { return c ? dynamic_cast<PointerHandler*>(c.Get()) : nullptr; }
+template <class Fn>
+void Tell(const Ref<Object>& target, Fn call) {
+    if (!target) return;
+    for (PointerHandler* h : HandlersOn(*target)) call(*h);
+}
 
 bool IsAtOrBelow(const Object* obj, const Object* ancestor) {
     for (const Object* o = obj; o; o = o->parent())
@@ -132,7 +147,7 @@ void EventSystem::Process() {
         e.position = Input::mousePosition();
         e.scrollDelta = wheel;
         if (const DrawItem* hit = TopHit(items, e.position); hit && hit->interactable)
-            FindHandler(&hit->graphic->object(), [&](PointerHandler& h) { return h.OnScroll(e); });
+            Offer(&hit->graphic->object(), [&](PointerHandler& h) { return h.OnScroll(e); });
     }
 }
 
@@ -148,33 +163,33 @@ void EventSystem::Press(Pointer& p, const std::vector<DrawItem>& items) {
     if (!hit || !hit->interactable) return;
     Object* obj = &hit->graphic->object();
     p.pressObject = obj->self();
-    p.downHandler = FindHandler(obj, [&](PointerHandler& h) { return h.OnPointerDown(p.event); });
-    p.event.pressed = p.downHandler ? p.downHandler->gameObject() : Ref<Object>();
+    p.downHandler = Offer(obj, [&](PointerHandler& h) { return h.OnPointerDown(p.event); });
+    p.event.pressed = p.downHandler;
 }
 
 void EventSystem::Move(Pointer& p) {
     if (!p.down) return;
     if (!p.event.dragging && p.pressObject) {
         if ((p.event.position - p.event.pressPosition).Length() < dragThreshold) return;
-        p.dragHandler = FindHandler(p.pressObject.Get(), [&](PointerHandler& h) { return h.OnBeginDrag(p.event); });
+        p.dragHandler = Offer(p.pressObject.Get(), [&](PointerHandler& h) { return h.OnBeginDrag(p.event); });
         // Without anything to drag, the press may still click.
         p.event.dragging = static_cast<bool>(p.dragHandler);
         return;
     }
-    if (PointerHandler* h = Handler(p.dragHandler)) h->OnDrag(p.event);
+    Tell(p.dragHandler, [&](PointerHandler& h) { h.OnDrag(p.event); });
 }
 
 void EventSystem::Release(Pointer& p, const std::vector<DrawItem>& items, bool canceled) {
     if (!p.down) return;
     p.down = false;
-    if (PointerHandler* h = Handler(p.downHandler)) h->OnPointerUp(p.event);
+    Tell(p.downHandler, [&](PointerHandler& h) { h.OnPointerUp(p.event); });
     if (p.event.dragging) {
-        if (PointerHandler* h = Handler(p.dragHandler)) h->OnEndDrag(p.event);
+        Tell(p.dragHandler, [&](PointerHandler& h) { h.OnEndDrag(p.event); });
     } else if (!canceled && p.downHandler) {
         // A release over the object that took the press clicks it.
         const DrawItem* hit = TopHit(items, p.event.position);
-        if (hit && IsAtOrBelow(&hit->graphic->object(), &p.downHandler->object()))
-            if (PointerHandler* h = Handler(p.downHandler)) h->OnPointerClick(p.event);
+        if (hit && IsAtOrBelow(&hit->graphic->object(), p.downHandler.Get()))
+            Tell(p.downHandler, [&](PointerHandler& h) { h.OnPointerClick(p.event); });
     }
     p.downHandler.Reset();
     p.dragHandler.Reset();

@@ -25,7 +25,10 @@ struct PointerEvent {
     bool dragging = false;
 };
 
-// Components that take pointer calls implement what they need.
+// Components that take pointer calls implement what they need. A press goes
+// to the first object, from the hit graphic's upward, on which a handler takes
+// it; every handler on that object then hears the press, the release, the
+// click, and the drag likewise.
 class PointerHandler {
 public:
     virtual ~PointerHandler() = default;
@@ -60,8 +63,8 @@ public:
 private:
     struct Pointer {
         PointerEvent event;
-        Ref<Component> downHandler;
-        Ref<Component> dragHandler;
+        Ref<Object> downHandler;  // the object whose handlers took the press
+        Ref<Object> dragHandler;
         Ref<Object> pressObject;
         bool down = false;
     };

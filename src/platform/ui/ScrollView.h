@@ -10,8 +10,7 @@ class ScrollView : public Component, public PointerHandler {
 public:
     Ref<Transform> viewport;  // defaults to the scroll view's own node
     Ref<Transform> content;
-    bool vertical = true;
-    bool horizontal = false;
+    bool vertical = true;  // scrolling is vertical only
     // Canvas units per wheel step.
     float scrollSensitivity = 60;
     UIEvent<float> onValueChanged;

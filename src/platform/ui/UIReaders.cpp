@@ -211,7 +211,6 @@ bool ReadDropdown(Object& obj, const Node& n, TemplateBuild& build) {
 bool ReadScrollView(Object& obj, const Node& n, TemplateBuild& build) {
     Ref<ScrollView> s = obj.AddComponent<ScrollView>();
     s->vertical = Attr::Bool(n, "vertical", true);
-    s->horizontal = Attr::Bool(n, "horizontal", false);
     s->scrollSensitivity = Attr::Float(n, "sensitivity", s->scrollSensitivity);
     // The viewport clips from the start, not only once the view has run.
     auto clip = [](Object& o) {
