@@ -5,7 +5,8 @@
 //   vosket-stagepreview /tmp/stage --state Fire_Step_5 --time 3
 //       [--then Firewood_Put_2 --then-time 0.6] [--zoom 1.5]
 //       [--show obj_firewood,glow_1] [--hide gage] [--set txt_happypoint=300]
-//       [--fx firedirt_FX=Prefabs/fx/Fire_5] [--sizes 1080x1920,540x960] [--items]
+//       [--fx firedirt_FX=Prefabs/fx/Fire_5] [--play Photo_Burn_P=Photo_Burn]
+//       [--sizes 1080x1920,540x960] [--items]
 //
 // Writes <prefix>_<w>x<h>.png for each size. --show and --hide take node
 // names; a trailing * matches every name with that prefix. --items stands
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: %s <out-prefix> [--state S] [--time T] [--then S2] [--then-time T2] [--zoom Z]\n"
-                     "       [--show a,b*] [--hide a,b*] [--set name=text]... [--fx node=Prefabs/fx/X]...\n"
+                     "       [--show a,b*] [--hide a,b*] [--set name=text]... [--fx node=Prefabs/fx/X]... [--play node=clip]...\n"
                      "       [--sizes 1080x1920,540x960] [--screen Prefabs/UI/UIStage] [--skin Prefabs/UI/Stage_Skin_01]\n",
                      argv[0]);
         return 2;
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
     std::string screenPath = "Prefabs/UI/UIStage", skinPath = "Prefabs/UI/Stage_Skin_01";
     double time = 3, thenTime = 0.6;
     float zoom = 1;
-    std::vector<std::pair<std::string, std::string>> texts, effects;
+    std::vector<std::pair<std::string, std::string>> texts, effects, clips;
     bool items = false;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
         else if (a == "--hide") hide = next, ++i;
         else if (a == "--set") pair(texts);
         else if (a == "--fx") pair(effects);
+        else if (a == "--play") pair(clips);
         else if (a == "--sizes") sizes = next, ++i;
         else if (a == "--items") items = true;
         else if (a == "--screen") screenPath = next, ++i;
@@ -196,6 +198,12 @@ int main(int argc, char** argv) {
         Ref<Object> e = fx->Instantiate(at->transformRef());
         e->transform().localPosition = {0, 0, 0};
         for (auto& ps : e->GetComponentsInChildren<ParticleSystem>(true)) ps->Play();
+    }
+
+    for (const auto& [name, clip] : clips) {
+        Object* at = screen->FindInSubtree(name);
+        Ref<Animation> a = at ? at->GetComponent<Animation>() : Ref<Animation>();
+        if (!a || !a->Play(clip)) std::fprintf(stderr, "warning: no clip %s on %s\n", clip.c_str(), name.c_str());
     }
 
     Step(world, 1.0 / 60.0);  // starts run: the animator shows its default

@@ -21,12 +21,12 @@ def tween():
     return El('ButtonTween', pressScale='0.93', duration='0.08')
 
 
-def title_banner(w, h, text, idx, font):
+def title_banner(w, h, text, idx, font, outline=3):
     """A wooden banner straddling the top edge of a panel."""
     return Node('title', rel(0, 0, w, h, anchor=(0.5, 1), pivot=(0.5, 0.5)),
                 Image('Textures/UI/panel_title', border='56 0 56 0'),
                 Node('text', rel(0, 4, w - 140, h - 24),
-                     Label(text, font, CREAM, bold=True, outline=3, best=True, minsize=20, wrap=False), Loc(idx)))
+                     Label(text, font, CREAM, bold=True, outline=outline, best=True, minsize=20, wrap=False), Loc(idx)))
 
 
 def round_button(name, x, y, icon, caption_idx, caption, size=136):
@@ -97,21 +97,22 @@ def build_buttons():
                 round_button('btn_menu', x, 256, 'Textures/Icon/icon_menu', 5, 'Menu', size=120),
                 menu,
                 wide_button('btn_umbrella', 174, 720, 300, 120, 'Textures/Icon/icon_umbrella', 8, 'Umbrella', False,
-                            font=38, active=False))
+                            font=38, active=False),
+                *build_firewood())
 
 
 # Firewood slots on the panel, centre x; the panel's top-down centre line.
 WOOD_X = [195, 425, 655, 885]
 WOOD_ICONS = ['icon_twig', 'icon_branch', 'icon_log', 'icon_big_log']
 WOOD_NAMES = [(21, 'Twig'), (22, 'Branch'), (23, 'Log'), (24, 'Big Log')]
-PANEL_Y = 1600
+PANEL_Y = 1612
 
 
 def firewood_slot(n):
     x = WOOD_X[n - 1]
     icon = 'Textures/Icon/' + WOOD_ICONS[n - 1]
     idx, name = WOOD_NAMES[n - 1]
-    return Node('firewood_%d' % n, at(x, PANEL_Y - 20, 190, 190),
+    return Node('firewood_%d' % n, rel(x - 540, 16, 186, 186),
                 Image('Textures/UI/slot_bg'),
                 Node('fill_%d' % n, rel(0, 0, 170, 170), Image('Textures/UI/slot_fill', color='1 1 1 0.35')),
                 Node('img_wood_%d' % n, rel(0, 8, 150, 150), Image(icon, raycast=True, preserveAspect='1')),
@@ -131,15 +132,15 @@ def firewood_slot(n):
                          Track('', 'alpha', [(0, 1), (0.8, 0.7, 'inout'), (1.6, 1, 'inout')])])],
                         clip='Pulse', wrap='loop'),
                      active=False),
-                Node('name', rel(0, -128, 220, 44),
+                Node('name', rel(0, -120, 220, 40),
                      Label(name, 30, CREAM, bold=True, outline=3, best=True, minsize=18, wrap=False), Loc(idx)))
 
 
 def build_firewood():
-    panel = Node('obj_firewood', at(540, PANEL_Y, 1040, 330),
+    panel = Node('obj_firewood', at(540, PANEL_Y, 1040, 300),
                  comment('The four firewood slots; a slot glows when its piece is ready to throw.'),
-                 Image('Textures/UI/panel', border='48', color='1 1 1 0.94'),
-                 title_banner(560, 90, 'Firewood', 20, 38),
+                 Image('Textures/UI/panel', border='48'),
+                 title_banner(480, 84, 'Firewood', 20, 36),
                  *[firewood_slot(n) for n in range(1, 5)],
                  El('TweenPosition', **{'from': '540 %d' % (H - PANEL_Y - 80), 'to': '540 %d' % (H - PANEL_Y)},
                     duration='0.22', ease='out', playOnAwake='0'),
@@ -156,8 +157,8 @@ def build_firewood():
 
 
 def slot_info(n):
-    """Store view: the spot marker (choose the spot), the item's name and a
-    remove button, over item slot n of the skin."""
+    """Store view: the spot marker (choose the spot); for a chosen item, its
+    name above it and a remove button over it. Over item slot n of the skin."""
     x, y, s = SLOTS[n]
     foot = s * 0.42
     # Keep the name and the remove button on screen near the edges.
@@ -173,7 +174,7 @@ def slot_info(n):
                 Node('txt_slot_name_%d' % n, rel(shift, s / 2 + 10, 300, 60),
                      Image('Textures/UI/gauge_bg', border='36 30 36 30', borderScale='0.83', color='1 1 1 0.95'),
                      Label('', 32, CREAM, bold=True, best=True, minsize=18, wrap=False), active=False),
-                Node('btn_slot_del_%d' % n, rel(shift, s / 2 + 82, 220, 76),
+                Node('btn_slot_del_%d' % n, rel(shift, 0, 220, 76),
                      Image('Textures/UI/button_secondary', raycast=True, border='40', borderScale='0.6'),
                      El('Button', transition='sprite', pressedSprite='Textures/UI/button_secondary_pressed',
                         border='40'),
@@ -193,15 +194,15 @@ def build_photo():
                 Node('Char', rel(0, -200, 400, 400, anchor=(0.5, 0.5), pivot=(0.5, 0), scale=(1, 0)),
                      Image('Textures/UI/photo_char')),
                 El('Animation', [Clip('Photo_Burn', 12, False, [
-                    Track('', 'pos', [(0, up(PX, 1060)), (6, up(PX + 10, 1180), 'inout'), (11, up(PX, 1400), 'in'),
-                                      (12, up(PX, 1410))]),
+                    Track('', 'pos', [(0, up(PX, 930)), (6, up(PX + 12, 1060), 'inout'), (11, up(PX, 1330), 'in'),
+                                      (12, up(PX, 1350))]),
                     Track('', 'rot', [(0, -6), (3, 4, 'inout'), (6, -3, 'inout'), (9, 6, 'inout'), (12, 0)]),
-                    Track('', 'scale', [(0, (0.7, 0.7)), (1, (1, 1), 'out'), (7, (0.85, 0.85), 'inout'),
-                                        (11.5, (0.3, 0.3), 'in'), (12, (0.25, 0.25))]),
+                    Track('', 'scale', [(0, (0.5, 0.5)), (1, (0.72, 0.72), 'out'), (7, (0.62, 0.62), 'inout'),
+                                        (11.5, (0.22, 0.22), 'in'), (12, (0.2, 0.2))]),
                     Track('', 'alphaTree', [(0, 0), (1, 1, 'out'), (9.5, 1), (11.6, 0, 'in'), (12, 0)]),
                     Track('Char', 'scale', [(0, (1, 0)), (2, (1, 0.05)), (9.5, (1, 1.02), 'in'), (12, (1, 1.02))]),
                 ], note='Twelve seconds at speed 1; the stage plays it at speed 2.')],
-                   clip='Photo_Burn', playAutomatically='0'),
+                   clip='Photo_Burn'),
                 active=False)
     gallery = Node('Gallery_Main', stretch(),
                    comment('The picked photo, waiting: tap it to burn it, or put it away.'),
@@ -227,18 +228,19 @@ def build_photo():
 
 def tutorial_row(y, icon, idx, text):
     return Node('row_%d' % idx, rel(0, y, 800, 170),
-                Node('icon', rel(70, 0, 120, 120, anchor=(0, 0.5)), Image('Textures/Icon/' + icon, preserveAspect='1')),
+                Node('icon', rel(76, 0, 116, 116, anchor=(0, 0.5), pivot=(0.5, 0.5)), Image('Textures/Icon/' + icon, preserveAspect='1')),
                 Node('text', rel(160, 0, 620, 160, anchor=(0, 0.5), pivot=(0, 0.5)),
                      Label(text, 34, CREAM, align='l', best=True, minsize=22), Loc(idx)))
 
 
 def build_tutorial():
     return Node('Tutorial', stretch(),
-                comment('Shown once, on the first visit; it fades by itself after a while.'),
+                comment('Shown once, on the first visit; it fades by itself after a while. Its labels have no outline, '
+                        'since an outline does not fade with its label.'),
                 Node('dim', stretch(), Image('Textures/UI/dim', color='1 1 1 0.6')),
                 Node('panel', rel(0, 20, 900, 1180),
                      Image('Textures/UI/panel', border='48', color='1 1 1 0.97'),
-                     title_banner(760, 120, 'Welcome to the campfire', 80, 42),
+                     title_banner(760, 120, 'Welcome to the campfire', 80, 42, outline=None),
                      tutorial_row(330, 'icon_log', 81, 'Tap glowing firewood to keep the fire burning.'),
                      tutorial_row(150, 'icon_happy_point', 82,
                                   'At the two brightest grades the fire gives you a Happy Point every 10 seconds.'),
@@ -250,7 +252,7 @@ def build_tutorial():
                           El('Button', transition='sprite', pressedSprite='Textures/UI/button_pressed', border='40'),
                           tween(),
                           Node('caption', rel(0, 6, 400, 100),
-                               Label('Tap to start', 44, ACCENT_TEXT, bold=True, outline=4, best=True, minsize=24,
+                               Label('Tap to start', 44, ACCENT_TEXT, bold=True, best=True, minsize=24,
                                      wrap=False), Loc(85)))),
                 El('Animation', [Clip('Show', 30, False, [
                     Track('', 'alphaTree', [(0, 0), (0.5, 1, 'out'), (28, 1), (30, 0, 'in')]),
@@ -270,7 +272,6 @@ def build_screen():
                   slots,
                   build_gage(),
                   build_buttons(),
-                  *build_firewood(),
                   gallery,
                   Node('txt_playdata', at(540, 1890, 300, 40), Label('Test', 24, '#fff3dc80'), active=False),
                   build_tutorial())

@@ -29,7 +29,7 @@ def up(x, y):
 # Item slots: (centre x, centre y, drawn size). Slots 1-4 stand behind the
 # fire line and draw before the pit; 5-8 stand in front and draw after it.
 SLOTS = {
-    1: (860, 1280, 200),   # lantern, right, lit from the left
+    1: (915, 1160, 190),   # lantern, back right, lit from the left
     2: (240, 1260, 340),   # tent, behind left
     3: (855, 1415, 230),   # kettle, right
     4: (165, 1455, 250),   # guitar, left
@@ -53,11 +53,11 @@ WOOD = {
 # Per grade: flame stack scale, flicker amplitude, loop length, glow alpha
 # and scale, light over what stands near the fire.
 GRADES = {
-    2: dict(k=0.55, amp=0.05, length=1.4, glow=0.50, glowScale=0.72, light=0.10),
-    3: dict(k=0.70, amp=0.06, length=1.3, glow=0.62, glowScale=0.84, light=0.16),
-    4: dict(k=0.85, amp=0.07, length=1.2, glow=0.76, glowScale=0.98, light=0.22),
-    5: dict(k=1.00, amp=0.08, length=1.1, glow=0.88, glowScale=1.12, light=0.28),
-    6: dict(k=1.18, amp=0.09, length=1.0, glow=1.00, glowScale=1.28, light=0.34),
+    2: dict(k=0.55, amp=0.05, length=1.4, glow=0.50, glowScale=0.72, light=0.10, sky=0.04),
+    3: dict(k=0.70, amp=0.06, length=1.3, glow=0.62, glowScale=0.84, light=0.16, sky=0.10),
+    4: dict(k=0.85, amp=0.07, length=1.2, glow=0.76, glowScale=0.98, light=0.22, sky=0.18),
+    5: dict(k=1.00, amp=0.08, length=1.1, glow=0.88, glowScale=1.12, light=0.28, sky=0.26),
+    6: dict(k=1.18, amp=0.09, length=1.0, glow=1.00, glowScale=1.28, light=0.34, sky=0.36),
 }
 
 
@@ -115,6 +115,8 @@ def build_skin():
                 El('Animator', [El('State', name='Fire_Step_%d' % g, clip='Anim/Fire_Step_%d' % g) for g in range(1, 7)] +
                    [El('State', name='Firewood_Put_%d' % n, clip='Anim/Firewood_Put_%d' % n) for n in range(1, 5)],
                    default='Fire_Step_4'),
+                img_node('SkyGlow', 'Textures/Stage/fire_glow', PX, PY - 260, 1000, 1000, color='1 1 1 0.2',
+                         scale=(2.1, 1.6)),
                 img_node('Glow', 'Textures/Stage/fire_glow', PX, PY - 50, 1000, 1000, color='1 1 1 0.76'),
                 img_node('GroundLight', 'Textures/Stage/fire_glow', PX, PY + 40, 1000, 1000, color='1 1 1 0.76',
                          scale=(1.25, 0.42)),
@@ -127,7 +129,7 @@ def build_skin():
                 img_node('FrontLight', 'Textures/Stage/fire_glow', PX, PY + 150, 1000, 1000, color='1 1 1 0.22',
                          scale=(1.5, 0.7)),
                 woods,
-                Node('txt', at(PX, 1180, 320, 90),
+                Node('txt', at(PX, 1180, 320, 90, scale=(0.0, 0.0)),
                      Label('', 60, '#fff3dc00', bold=True, outline=5, wrap=False)))
 
     weather = Node('Weather', stretch(),
@@ -184,9 +186,10 @@ def flicker_tracks(L, amp, k, base_alpha=1.0):
     ]
 
 
-def light_tracks(L, glow, s, light):
+def light_tracks(L, glow, s, light, sky):
     F = [0, 0.3, 0.55, 0.8, 1]
     return [
+        Track('SkyGlow', 'alpha', cyc(L, zip(F, [sky, sky * .9, sky, sky * .94, sky]))),
         Track('Glow', 'alpha', cyc(L, zip(F, [glow, glow * .92, glow, glow * .95, glow]))),
         Track('Glow', 'scale', cyc(L, zip(F, [(s, s), (s * 1.015, s * 1.02), (s, s), (s * .99, s), (s, s)]))),
         Track('GroundLight', 'alpha', cyc(L, zip(F, [glow, glow * .9, glow, glow * .94, glow]))),
@@ -201,7 +204,7 @@ def light_tracks(L, glow, s, light):
 def grade_clip(g):
     p = GRADES[g]
     L = p['length']
-    tracks = flicker_tracks(L, p['amp'], p['k']) + light_tracks(L, p['glow'], p['glowScale'], p['light'])
+    tracks = flicker_tracks(L, p['amp'], p['k']) + light_tracks(L, p['glow'], p['glowScale'], p['light'], p['sky'])
     return Clip('Fire_Step_%d' % g, L, True, tracks,
                 'Fire grade %d: flames at %.2f of full size, glow %.2f.' % (g, p['k'], p['glow']))
 
@@ -224,6 +227,7 @@ def out_clip():
         Track('GroundLight', 'scale', [(0, (0.55, 0.2)), (L, (0.55, 0.2))]),
         Track('BackLight', 'alpha', [(0, 0)]),
         Track('FrontLight', 'alpha', [(0, 0)]),
+        Track('SkyGlow', 'alpha', [(0, 0)]),
         Track('Pit/Smoke_1', 'pos', [(0, s1), (3.4, top1, 'out'), (L, top1)]),
         Track('Pit/Smoke_1', 'scale', [(0, (0.45, 0.45)), (3.4, (1.7, 1.7), 'out'), (L, (1.7, 1.7))]),
         Track('Pit/Smoke_1', 'alpha', [(0, 0), (0.7, 0.42, 'out'), (3.4, 0, 'in'), (L, 0)]),
@@ -259,6 +263,7 @@ def put_clip(n):
                                             for i, t in enumerate(beats)]),
         Track('Pit/Flare', 'alpha', [(0, 0), (0.8, 0), (0.95, 0.85, 'out'), (1.7, 0, 'in'), (L, 0)]),
         Track('Pit/Flare', 'scale', [(0, (0.5, 0.5)), (0.8, (0.5, 0.5)), (1.1, (1.3, 1.3), 'out'), (L, (1.5, 1.5))]),
+        Track('SkyGlow', 'alpha', [(0, 0.22), (0.8, 0.2), (1.05, 0.4, 'out'), (L, 0.28, 'inout')]),
         Track('Glow', 'alpha', [(0, 0.8), (0.8, 0.78), (1.05, 1, 'out'), (L, 0.9, 'inout')]),
         Track('Glow', 'scale', [(0, (1, 1)), (0.8, (0.98, 0.98)), (1.05, (1.3, 1.3), 'out'), (L, (1.12, 1.12), 'inout')]),
         Track('GroundLight', 'alpha', [(0, 0.8), (1.05, 1, 'out'), (L, 0.9, 'inout')]),
@@ -269,8 +274,9 @@ def put_clip(n):
         Track('FrontLight', 'scale', [(0, (1.5, 0.7)), (1.05, (1.8, 0.85), 'out'), (L, (1.65, 0.77), 'inout')]),
         Track('txt', 'alpha', [(0, 0), (0.85, 0), (1.0, 1, 'out'), (1.6, 1), (L, 0, 'in')]),
         Track('txt', 'pos', [(0, up(PX, 1180)), (0.85, up(PX, 1180)), (L, up(PX, 1040), 'out')]),
-        Track('txt', 'scale', [(0, (0.6, 0.6)), (0.85, (0.6, 0.6)), (1.05, (1.15, 1.15), 'out'), (1.25, (1, 1), 'inout'),
-                               (L, (1, 1))]),
+        # Scale hides the label as well as alpha: its outline does not fade.
+        Track('txt', 'scale', [(0, (0, 0)), (0.85, (0, 0)), (0.86, (0.6, 0.6)), (1.05, (1.15, 1.15), 'out'),
+                               (1.25, (1, 1), 'inout'), (1.8, (1, 1)), (L, (0, 0), 'in')]),
     ]
     return Clip('Firewood_Put_%d' % n, L, False, tracks,
                 'Firewood kind %d thrown: it arcs from its slot into the pit, then the flames flare.' % n)
