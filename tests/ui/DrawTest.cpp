@@ -152,6 +152,12 @@ TEST_F(OffscreenFrameTest, TemplateRendersArtAndText) {
     // between them: the pill stays dark across its middle.
     Pixel gauge = At(s, 270, 480 - 350);
     EXPECT_LT(gauge.r + gauge.g + gauge.b, 3 * 0x50);
+    // A vertical fill from the bottom: the lower half shows the art, the
+    // upper half the backdrop.
+    Pixel fillLow = At(s, 270 - 200, 480 - 250 - 25);
+    Pixel fillHigh = At(s, 270 - 200, 480 - 250 + 25);
+    EXPECT_NE(fillLow.r, back.r);
+    EXPECT_EQ(fillHigh.r, back.r);
     // Art that could not be found draws nothing rather than a blank box.
     Pixel broken = At(s, 270, 480 - 430);
     EXPECT_EQ(broken.r, back.r);
@@ -270,6 +276,56 @@ TEST_F(LabelCacheTest, StaticLabelsAreShapedOnce) {
         frame();
         EXPECT_EQ(label->layoutBuilds(), s.layouts);
         EXPECT_EQ(label->textureBuilds(), s.textures);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace platform;
+
+class LabelAlignTest : public ui_test::UIWorld {
+protected:
+    LabelAlignTest() : UIWorld(540, 960) {}
+};
+
+// Where the ink of a label lands in its rect, for every alignment.
+TEST_F(LabelAlignTest, InkSitsWhereTheAlignmentSays) {
+    Ref<Object> root = Build(R"(<Node name="Canvas"><RectTransform/><Canvas/>
+        <Node name="Back"><RectTransform anchorMin="0 0" anchorMax="1 1" size="0 0"/><Image color="#000000"/></Node>
+        <Node name="Text"><RectTransform size="800 400"/><Label text="Fire" fontSize="60" color="#ffffff"/></Node></Node>)");
+    ASSERT_TRUE(root);
+    Ref<Label> label = root->transform().Find("Text")->object().GetComponent<Label>();
+    SDL_Renderer* target = ui_test::OffscreenTarget();
+    // The rect in target pixels: 400 x 200 around the centre (270, 480).
+    const int left = 70, right = 470, top = 380, bottom = 580;
+    for (int a = 0; a < 9; ++a) {
+        SCOPED_TRACE(a);
+        label->SetAlignment(static_cast<TextAnchor>(a));
+        Renderer::Main().DrawFrame(target);
+        ui_test::SurfacePtr s = ui_test::ReadTarget(target);
+        int x0 = 10000, x1 = -1, y0 = 10000, y1 = -1;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                Uint32 v = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+                if ((v & 0xFF) < 128) continue;
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        ASSERT_GE(x1, 0);
+        EXPECT_GE(x0, left);
+        EXPECT_LE(x1, right);
+        EXPECT_GE(y0, top);
+        EXPECT_LE(y1, bottom);
+        int col = a % 3, row = a / 3;
+        float cx = (x0 + x1) / 2.0f, cy = (y0 + y1) / 2.0f;
+        if (col == 0) EXPECT_LT(x0 - left, 8);
+        if (col == 1) EXPECT_NEAR(cx, (left + right) / 2.0f, 4);
+        if (col == 2) EXPECT_LT(right - x1, 8);
+        // Glyph boxes leave room above caps and below the baseline.
+        if (row == 0) EXPECT_LT(y0 - top, 16);
+        if (row == 1) EXPECT_NEAR(cy, (top + bottom) / 2.0f, 8);
+        if (row == 2) EXPECT_LT(bottom - y1, 16);
     }
 }
 

@@ -133,14 +133,27 @@ TEST_F(RoutingTest, DisabledButtonsTakeThePressButDoNotClick) {
 
 TEST_F(RoutingTest, PressedLookWhileHeld) {
     Ref<Button> front = root->transform().Find("Front")->object().GetComponent<Button>();
+    Ref<Image> face = front->object().GetComponent<Image>();
+    const Color own = face->color;
+    auto normal = Sprite::Create(nullptr), pressed = Sprite::Create(nullptr), later = Sprite::Create(nullptr);
+    face->SetSprite(normal);
+    front->transition = Transition::Both;
+    front->pressedSprite = pressed;
     InputState::Main().TouchDown(0, {540 + 150, 960});
     Frame();
     EXPECT_TRUE(front->isPressed());
-    EXPECT_EQ(front->targetGraphic->stateTint, front->pressedColor);
+    EXPECT_EQ(face->stateTint, front->pressedColor);
+    EXPECT_EQ(face->sprite(), pressed);
     InputState::Main().TouchUp(0, {540 + 150, 960});
     Frame();
     EXPECT_FALSE(front->isPressed());
-    EXPECT_EQ(front->targetGraphic->stateTint, front->normalColor);
+    EXPECT_EQ(face->stateTint, front->normalColor);
+    EXPECT_EQ(face->sprite(), normal);
+    // A sprite the game sets while the button rests is the one it returns to.
+    face->SetSprite(later);
+    Tap({540 + 150, 960});
+    EXPECT_EQ(face->sprite(), later);
+    EXPECT_EQ(face->color, own);  // the tint never touches the graphic's own colour
 }
 
 // A list of rows in a clipped viewport.
