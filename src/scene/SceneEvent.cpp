@@ -39,9 +39,9 @@ size_t SceneEvent::GetHashCode() {
 bool SceneEvent::Equals(const SceneEvent& other) const {
     if (Msg != other.Msg) return false;
     if (std::fabs(DispatchTime - other.DispatchTime) >= SmallestDelay) return false;
-    // Hashing rewrites the key, so compare copies.
-    SceneEvent a = *this, b = other;
-    return a.GetHashCode() == b.GetHashCode();
+    // Close times count as the same time, so only the parameters' texts are
+    // compared: the time's own text would tell 1 and 1.02 apart.
+    return ParamText(Param1) + '\x1f' + ParamText(Param2) == ParamText(other.Param1) + '\x1f' + ParamText(other.Param2);
 }
 
 bool operator<(const SceneEvent& a, const SceneEvent& b) {

@@ -24,6 +24,8 @@ struct SceneEvent {
 
     // Rebuilds unique from the time, the message and both parameters' texts.
     size_t GetHashCode();
+    // Same message, times closer than SmallestDelay, parameters that print
+    // the same.
     bool Equals(const SceneEvent& other) const;
 
     friend bool operator==(const SceneEvent& a, const SceneEvent& b) { return a.Equals(b); }

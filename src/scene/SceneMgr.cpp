@@ -79,7 +79,9 @@ bool SceneMgr::SetScene(SceneID eNext, bool bForce) {
     return true;
 }
 
-bool SceneMgr::TransitionScene(const Ref<Scene>& refScene) {
+bool SceneMgr::TransitionScene(const Ref<Scene>& refSceneArg) {
+    // A copy: the argument may be _NextScene, which this clears.
+    const Ref<Scene> refScene = refSceneArg;
     if (!refScene) {
         Log::Error("SceneMgr - TransitionScene() - refScene is null");
         Log::Info("Log >> TransitionScene -> refScene == null");

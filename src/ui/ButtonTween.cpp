@@ -38,6 +38,11 @@ void ButtonTween::Update() {
     transform().localScale = {restScale_.x * s, restScale_.y * s, restScale_.z};
 }
 
+void UISpin::Update() {
+    float z = transform().localEulerAngles.z + degreesPerSecond * platform::Time::unscaledDeltaTime();
+    transform().localEulerAngles.z = z - 360.0f * static_cast<float>(static_cast<int>(z / 360.0f));
+}
+
 void RegisterUIFrameworkReaders() {
     static bool done = false;
     if (done) return;
@@ -59,6 +64,12 @@ void RegisterUIFrameworkReaders() {
             Ref<ButtonTween> tween = obj.AddComponent<ButtonTween>();
             tween->pressScale = platform::Attr::Float(e, "pressScale", tween->pressScale);
             tween->duration = platform::Attr::Float(e, "duration", tween->duration);
+            return true;
+        });
+    platform::Template::RegisterReader(
+        "Spin", [](platform::Object& obj, const pugi::xml_node& e, platform::TemplateBuild&) {
+            Ref<UISpin> spin = obj.AddComponent<UISpin>();
+            spin->degreesPerSecond = platform::Attr::Float(e, "speed", spin->degreesPerSecond);
             return true;
         });
 }

@@ -30,4 +30,12 @@ private:
     bool held_ = false;
 };
 
+// Turns its node steadily (waiting indicators); real time, so it spins on
+// while the game clock is paused. Template reader: <Spin speed="-270"/>.
+class UISpin : public platform::Component {
+public:
+    float degreesPerSecond = -270;  // negative turns clockwise
+    void Update() override;
+};
+
 }  // namespace Framework::UI

@@ -50,7 +50,7 @@ private:
     uint32_t _tableIDX = 0;
 };
 
-// Registers the template readers UILocalize and ButtonTween.
+// Registers the template readers UILocalize, ButtonTween and Spin.
 void RegisterUIFrameworkReaders();
 
 }  // namespace Framework::UI

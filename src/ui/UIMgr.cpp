@@ -24,7 +24,8 @@ constexpr const char* kUIClassPrefix = "Framework.UI.";
 constexpr size_t kUIClassPrefixLength = 13;  // "Framework.UI."
 }  // namespace
 
-// The stand-in stage screen until the real one is linked in (UIStageStub.cpp).
+// Registers the stage screen; defined with it, so calling it also links the
+// stage screen into the game.
 void RegisterStageScreenStub();
 
 bool UIMgr::Initialize(const Ref<Transform>& refParent) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "platform/core/Sequence.h"
 
 namespace platform {
@@ -54,7 +55,7 @@ private:
     Color background_ = Color::Black();
     MovieControlMode mode_ = MovieControlMode::CancelOnInput;
     int drawerId_ = 0;
-    long long startFrame_ = 0;
+    Ref<Object> driverObject_;
 };
 
 // Plays the movie and waits until it ended or was cancelled; goes on at once

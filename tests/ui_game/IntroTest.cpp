@@ -1,0 +1,99 @@
+// The intro headless: the logo movie's length, then the fade to the stage;
+// a touch cuts the movie short; a restart plays the intro again.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/GameApp.h"
+#include "helpers/AppHarness.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/media/Movie.h"
+#include "scene/SceneMgr.h"
+#include "ui/UIMgr.h"
+
+using Framework::Scene::SceneMgr;
+using Framework::UI::UIMgr;
+using platform::MoviePlayer;
+using testing_support::AppHarness;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+double MovieSeconds() { return MoviePlayer::ProbeDuration(std::string(VOSKET_TEST_RESOURCES) + "/GLOWMARROW_Logo_Movie.mp4"); }
+
+// Runs frames until the condition holds (at most limit seconds of game
+// time); the game clock when it first held, or -1.
+double RunUntil(AppHarness& app, const std::function<bool()>& condition, double limit = 12) {
+    const double end = platform::Time::time() + limit;
+    while (platform::Time::time() < end) {
+        app.Frames(1);
+        if (condition()) return platform::Time::time();
+    }
+    return -1;
+}
+
+bool StageIsCurrent() {
+    return SceneMgr::Exists() && SceneMgr::Instance().CurrentScene() &&
+           SceneMgr::Instance().CurrentSceneID() == Framework::Scene::STAGE;
+}
+
+}  // namespace
+
+TEST(Intro, StageFollowsTheMovieAndTheFade) {
+    const double movie = MovieSeconds();
+    ASSERT_NEAR(movie, 4.8, 0.1);
+    AppHarness app;
+    platform::LogCapture log;
+    app.Start();
+    const double start = platform::Time::time();
+    ASSERT_EQ(SceneMgr::Instance().CurrentSceneID(), Framework::Scene::CI);
+
+    const double playing = RunUntil(app, [] { return MoviePlayer::Main().IsPlaying(); });
+    EXPECT_NEAR(playing - start, 0.1, 1.5 * kFrame);
+    const double stage = RunUntil(app, StageIsCurrent);
+    ASSERT_GT(stage, 0);
+    // 0.1 s, the movie, the end of that frame, 0.1 s, the 2 s fade.
+    EXPECT_NEAR(stage - start, movie + 2.2, 3 * kFrame);
+    EXPECT_FALSE(UIMgr::Instance().FadeObject()->activeSelf());
+    EXPECT_TRUE(log.Contains("Movie ended"));
+    EXPECT_EQ(UIMgr::Instance().CurrentUI()->UIID(), "Framework.UI.UIStage");
+}
+
+TEST(Intro, TouchEndsTheMovieAndTheFadeStartsATenthLater) {
+    AppHarness app;
+    app.Start();
+    RunUntil(app, [] { return platform::Time::time() >= 1.0; });
+    ASSERT_TRUE(MoviePlayer::Main().IsPlaying());
+
+    platform::InputState::Main().TouchDown(0, {540, 960});
+    const double canceled = RunUntil(app, [] { return !MoviePlayer::Main().IsPlaying(); }, 1);
+    ASSERT_GT(canceled, 0);
+    EXPECT_LT(canceled, 1.0 + 2.5 * kFrame);
+    EXPECT_TRUE(MoviePlayer::Main().WasCanceled());
+    platform::InputState::Main().TouchUp(0, {540, 960});
+
+    const double fade = RunUntil(app, [] { return UIMgr::Instance().FadeObject()->activeSelf(); }, 1);
+    EXPECT_NEAR(fade - canceled, 0.1, 1.5 * kFrame);
+    const double stage = RunUntil(app, StageIsCurrent, 3);
+    EXPECT_NEAR(stage - fade, 2.0, 3 * kFrame);
+}
+
+TEST(Intro, RestartPlaysTheIntroAgain) {
+    const double movie = MovieSeconds();
+    AppHarness app;
+    app.Start();
+    ASSERT_GT(RunUntil(app, StageIsCurrent), 0);
+
+    Framework::GameApp::LoadLevel(0);
+    const double restart = platform::Time::time();
+    const double intro = RunUntil(app, [] {
+        return SceneMgr::Exists() && SceneMgr::Instance().CurrentSceneID() == Framework::Scene::CI;
+    }, 1);
+    ASSERT_GT(intro, 0);
+    const double stage = RunUntil(app, StageIsCurrent);
+    ASSERT_GT(stage, 0);
+    EXPECT_NEAR(stage - restart, movie + 2.2, 5 * kFrame);
+}
