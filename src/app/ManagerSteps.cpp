@@ -1,5 +1,6 @@
 #include "app/ManagerSteps.h"
 
+#include "ad/ADMgr.h"
 #include "effect/EffectMgr.h"
 #include "game/GameMgr.h"
 #include "scene/SceneMgr.h"
@@ -49,7 +50,8 @@ const std::vector<ManagerStep>& StartupManagerSteps() {
          [](const Root& root) { return UI::UIMgr::Instance().Initialize(root); }},
         {12, "SoundMgr", "GameApp Awake() - SoundMgr Load Files fail!",
          [](const Root& root) { return SoundMgr::Instance().Initialize(root); }},
-        {13, "ADMgr", "GameApp Awake() - ADMgr Load Files fail!", [](const Root&) { return true; }},
+        {13, "ADMgr", "GameApp Awake() - ADMgr Load Files fail!",
+         [](const Root& root) { return ADMgr::Instance().Initialize(root); }},
     };
     return steps;
 }
@@ -74,7 +76,9 @@ const std::vector<std::function<void()>>& TeardownManagerSteps() {
         [] {  // 6. EffectMgr.ReleaseAll
             if (EffectMgr::Exists()) EffectMgr::Instance().ReleaseAll();
         },
-        [] {},  // 7. ADMgr: destroy the banner, release
+        [] {  // 7. ADMgr: destroy the banner, release
+            if (ADMgr::Exists()) ADMgr::Instance().Terminate();
+        },
         [] {  // 8. LocalizationMgr release
             if (UI::LocalizationMgr::Exists()) UI::LocalizationMgr::Instance().ReleaseComponent();
         },

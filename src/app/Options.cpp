@@ -34,7 +34,10 @@ std::string UsageText() {
            "  --seed N               seed of the random draws\n"
            "  --log FILE             also write every log line to FILE as 'LEVEL text'\n"
            "  --script FILE          play a script of timed commands (see the README)\n"
-           "  --dump-at T            print the game state as one JSON line at game time T (repeatable)\n";
+           "  --dump-at T            print the game state as one JSON line at game time T (repeatable)\n"
+           "  --ad-banner-id ID      banner ad unit id (else ads.ini in the data directory, else a test unit)\n"
+           "  --ad-rewarded-id ID    rewarded ad unit id (likewise)\n"
+           "  --ad-interstitial-id ID  interstitial ad unit id (likewise)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -93,6 +96,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             double t = 0;
             if (!value(v) || !ParseDouble(v, t) || t < 0) return fail("--dump-at needs a time in seconds");
             o.dumpTimes.push_back(t);
+        } else if (a == "--ad-banner-id" || a == "--ad-rewarded-id" || a == "--ad-interstitial-id") {
+            std::string& id = a == "--ad-banner-id" ? o.adBannerId
+                            : a == "--ad-rewarded-id" ? o.adRewardedId
+                                                      : o.adInterstitialId;
+            if (!value(id) || id.empty()) return fail(a + " needs an ad unit id");
         } else if (a == "--log") {
             if (!value(o.logFile) || o.logFile.empty()) return fail("--log needs a file");
         } else {

@@ -25,6 +25,8 @@ struct Options {
     std::vector<Screenshot> screenshots;
     std::string script;            // headless automation script
     std::vector<double> dumpTimes; // print the state at these game times
+    // Ad unit ids; empty: the data directory's ads.ini, else the test units.
+    std::string adBannerId, adRewardedId, adInterstitialId;
 };
 
 struct ParseResult {

@@ -7,6 +7,8 @@
 #include <iostream>
 #include <random>
 
+#include "ad/AdScript.h"
+#include "ad/AdSettings.h"
 #include "app/CameraResolution.h"
 #include "app/Screenshots.h"
 #include "app/Script.h"
@@ -18,6 +20,7 @@
 #include "platform/media/Renderer.h"
 #include "platform/resources/PrefStore.h"
 #include "platform/resources/ResourceStore.h"
+#include "platform/services/Ads.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace fs = std::filesystem;
@@ -74,6 +77,10 @@ int RunGame(const Options& options, const char* argv0) {
     unsigned long long seed = options.seed ? *options.seed : (options.headless ? 1ull : std::random_device{}());
     platform::Random::Main().Seed(seed);
 
+    // Ad unit ids: test units, then the data directory's ads.ini, then the command line.
+    AdSettings::SetCurrent(
+        AdSettings::Resolve(dataDir, options.adBannerId, options.adRewardedId, options.adInterstitialId));
+
     platform::Engine& engine = platform::Engine::Get();
     platform::ScreenSettings& screen = engine.screen();
     platform::HeadlessBackend* headless = nullptr;
@@ -95,6 +102,7 @@ int RunGame(const Options& options, const char* argv0) {
 
     ScriptRunner& script = ScriptRunner::Main();
     script.Reset();
+    RegisterAdScriptCommands();
     if (!options.script.empty() || !options.dumpTimes.empty()) {
         std::string error;
         if (!options.script.empty() && !script.LoadFile(options.script, error)) {
@@ -105,6 +113,8 @@ int RunGame(const Options& options, const char* argv0) {
         for (double t : options.dumpTimes) script.AddDumpTime(t);
         script.Attach();
     }
+    // Ad overlays take the input that scripted lines may have just queued.
+    platform::Ads::AttachToEngine(engine);
 
     Screenshots& shots = Screenshots::Main();
     shots.Clear();
