@@ -81,6 +81,14 @@ TEST_F(DrawOrderTest, SortingOrderThenHierarchy) {
     screen->transform().GetChild(1)->object().SetAsLastSibling();  // B after Over
     want = {"Screen", "B", "Later", "PopupChild", "Over", "OverChild"};
     EXPECT_EQ(Drawn(), want);
+
+    // A group above a canvas with its own sorting still fades it.
+    screen->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    const std::set<std::string> faded = {"Screen", "B", "Over", "OverChild"};
+    for (const DrawItem& item : CanvasRenderer::Main().Collect()) {
+        const std::string& name = item.graphic->object().name();
+        EXPECT_FLOAT_EQ(item.ctx.alpha, faded.count(name) ? 0.5f : 1.0f) << name;
+    }
 }
 
 std::string ReadFixture(const std::string& name) {

@@ -62,6 +62,19 @@ struct WalkState {
     bool interactable = true;
 };
 
+// A canvas drawn in its own turn still fades and blocks with the groups
+// above it.
+WalkState GroupsAbove(const Object& node) {
+    WalkState st;
+    for (const Object* o = node.parent(); o; o = o->parent())
+        if (Ref<CanvasGroup> g = o->GetComponent<CanvasGroup>(); g && g->enabled()) {
+            st.alpha *= g->alpha;
+            st.blocked = st.blocked || !g->blocksRaycasts;
+            st.interactable = st.interactable && g->interactable;
+        }
+    return st;
+}
+
 void Walk(Object& o, const RectLayout::Placement& place, WalkState st, bool isBatchRoot, std::vector<DrawItem>& out) {
     if (!o.activeSelf() || o.destroyPending()) return;
     if (!isBatchRoot) {
@@ -165,8 +178,10 @@ std::vector<DrawItem> CanvasRenderer::Collect() {
     for (const Batch& b : batches) {
         RectLayout::Placement p = RectLayout::Place(*b.node);
         if (!p.valid) continue;
+        WalkState start;
         if (b.canvas->isRootCanvas()) b.node->transform().sizeDelta = {p.localRect.w, p.localRect.h};
-        Walk(*b.node, p, WalkState{}, true, items);
+        else start = GroupsAbove(*b.node);
+        Walk(*b.node, p, start, true, items);
     }
     return items;
 }
