@@ -118,9 +118,11 @@ TEST_F(OffscreenFrameTest, TemplateRendersArtAndText) {
     LogCapture log;
     Ref<Object> root = Build(ReadFixture("frame.xml"));
     ASSERT_TRUE(root);
-    // The missing art and the unknown component are logged; the rest built.
+    // The missing art, the unknown component and the misspelt attribute are
+    // logged; the rest built.
     EXPECT_TRUE(log.ContainsPart("Image texture not found : Textures/UI/no_such_art"));
     EXPECT_TRUE(log.ContainsPart("unknown component Wobble"));
+    EXPECT_TRUE(log.ContainsPart("Image on Broken has no attribute colour"));
     ASSERT_TRUE(root->transform().Find("Confirm"));
 
     SDL_Renderer* target = ui_test::OffscreenTarget();

@@ -1,5 +1,6 @@
 #include "platform/ui/UIReaders.h"
 
+#include <set>
 #include <sstream>
 
 #include "platform/core/Log.h"
@@ -253,22 +254,45 @@ bool ReadGridLayout(Object& obj, const Node& n, TemplateBuild&) {
     return true;
 }
 
+// A reader that also names, in the log, attributes it does not know (a
+// misspelt attribute would otherwise be dropped without a word).
+void Register(const std::string& element, ComponentReader read, const std::string& known) {
+    std::set<std::string> names;
+    std::istringstream ss(known);
+    for (std::string n; ss >> n;) names.insert(n);
+    Template::RegisterReader(element, [element, read, names](Object& obj, const Node& n, TemplateBuild& build) {
+        for (pugi::xml_attribute a : n.attributes())
+            if (!names.count(a.name()))
+                Log::Warning("Template " + build.source() + " : " + element + " on " + obj.name() +
+                             " has no attribute " + a.name());
+        return read(obj, n, build);
+    });
+}
+
 }  // namespace
 
 void RegisterUIComponents() {
     static bool done = false;
     if (done) return;
     done = true;
-    Template::RegisterReader("Canvas", ReadCanvas);
-    Template::RegisterReader("CanvasGroup", ReadCanvasGroup);
-    Template::RegisterReader("Mask", ReadMask);
-    Template::RegisterReader("Image", ReadImage);
-    Template::RegisterReader("Label", ReadLabel);
-    Template::RegisterReader("Button", ReadButton);
-    Template::RegisterReader("Dropdown", ReadDropdown);
-    Template::RegisterReader("ScrollView", ReadScrollView);
-    Template::RegisterReader("VerticalLayout", ReadVerticalLayout);
-    Template::RegisterReader("GridLayout", ReadGridLayout);
+    const std::string layout = "padding childAlignment fitContent ";
+    Register("Canvas", ReadCanvas, "renderMode sortingOrder overrideSorting referenceResolution");
+    Register("CanvasGroup", ReadCanvasGroup, "alpha interactable blocksRaycasts");
+    Register("Mask", ReadMask, "showGraphic");
+    Register("Image", ReadImage,
+             "sprite rect border borderScale type fillMethod fillOrigin fillAmount color preserveAspect raycastTarget");
+    Register("Label", ReadLabel,
+             "text fontSize bold color align wrap lineSpacing bestFit minSize outline outlineColor shadowColor "
+             "shadowOffset raycastTarget");
+    Register("Button", ReadButton,
+             "interactable transition normalColor pressedColor disabledColor pressedSprite disabledSprite border target");
+    Register("Dropdown", ReadDropdown,
+             "options value caption interactable listSprite listBorder listBorderScale listColor itemHeight "
+             "itemFontSize itemTextColor selectedColor maxVisible");
+    Register("ScrollView", ReadScrollView, "content viewport vertical sensitivity");
+    Register("VerticalLayout", ReadVerticalLayout,
+             layout + "spacing controlChildWidth controlChildHeight forceExpandWidth");
+    Register("GridLayout", ReadGridLayout, layout + "cellSize spacing columns");
 }
 
 }  // namespace platform
