@@ -2,8 +2,10 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test test-main test-asan bench clean
+.PHONY: all deps build run test test-main test-asan bench fuzz clean
 
 all: build
 
@@ -33,6 +35,22 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 
 bench: build
 	@if [ -x $(BUILD)/bench/vosket_bench ]; then ./$(BUILD)/bench/vosket_bench; else echo "no benchmarks built"; fi
+
+# The file-reader fuzzers, FUZZ_SECONDS each; fails when one finds a crash
+# (the input is left in $(FUZZ_BUILD)/crashes/).
+$(FUZZ_BUILD)/CMakeCache.txt: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOSKET_FUZZ=ON -DVOSKET_BUILD_TESTS=OFF -DVOSKET_BUILD_BENCH=OFF -DVOSKET_BUILD_TOOLS=OFF
+
+fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_table fuzz_template fuzz_prefs
+	@mkdir -p $(FUZZ_BUILD)/crashes
+	@for h in table template prefs; do \
+		mkdir -p $(FUZZ_BUILD)/corpus/$$h; \
+		echo "fuzz_$$h: $(FUZZ_SECONDS) s"; \
+		./$(FUZZ_BUILD)/fuzz/fuzz_$$h -max_total_time=$(FUZZ_SECONDS) -timeout=25 -print_final_stats=1 \
+			-dict=fuzz/dict/$$h.dict -artifact_prefix=$(FUZZ_BUILD)/crashes/$$h- \
+			$(FUZZ_BUILD)/corpus/$$h fuzz/corpus/$$h || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -21,9 +21,18 @@ size_t ChildCount(pugi::xml_node node) {
     return count;
 }
 
+// Walks the subtree in document order without recursion: a damaged file may
+// nest elements far deeper than the stack would allow.
 void AppendText(pugi::xml_node node, std::string& out) {
-    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) out += node.value();
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) AppendText(child, out);
+    for (pugi::xml_node at = node; at;) {
+        if (at.type() == pugi::node_pcdata || at.type() == pugi::node_cdata) out += at.value();
+        if (pugi::xml_node child = at.first_child()) {
+            at = child;
+            continue;
+        }
+        while (at != node && !at.next_sibling()) at = at.parent();
+        at = at == node ? pugi::xml_node() : at.next_sibling();
+    }
 }
 
 void CheckLength(const std::string& text, size_t destSize, std::string_view column) {

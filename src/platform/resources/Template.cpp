@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -12,6 +14,21 @@ namespace {
 std::map<std::string, ComponentReader>& Readers() {
     static std::map<std::string, ComponentReader> readers;
     return readers;
+}
+
+// Building recurses once per level of <Node>; a damaged file nested far
+// deeper than any real template is refused before it can exhaust the stack.
+constexpr int kMaxNodeDepth = 128;
+
+bool NestedTooDeep(const pugi::xml_node& root) {
+    std::vector<std::pair<pugi::xml_node, int>> pending{{root, 1}};
+    while (!pending.empty()) {
+        auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (depth > kMaxNodeDepth) return true;
+        for (pugi::xml_node child : node.children("Node")) pending.emplace_back(child, depth + 1);
+    }
+    return false;
 }
 
 void ReadTransform(Transform& t, const pugi::xml_node& e, bool rect) {
@@ -68,6 +85,10 @@ std::shared_ptr<Template> Template::Parse(const std::string& text, const std::st
     }
     if (!root) {
         Log::Error("Template " + source + " : no root Node");
+        return nullptr;
+    }
+    if (NestedTooDeep(root)) {
+        Log::Error("Template " + source + " : nodes nested deeper than " + std::to_string(kMaxNodeDepth));
         return nullptr;
     }
     t->root_ = root;

@@ -1,0 +1,87 @@
+// Inputs that once broke a file reader, replayed through the fuzzers' own
+// feeders: every file under fixtures/fuzz/<harness>/ must go through
+// without a crash, a sanitizer report or a complaint from the feeder.
+// Inputs too large to keep as files are built here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fuzz_regressions/FuzzFeed.h"
+#include "platform/core/Log.h"
+#include "table/DataTableMgr.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> SavedInputs(const std::string& harness) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(VOSKET_TEST_FIXTURES) / "fuzz" / harness, ec))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+template <class Feeder>
+void ReplaySaved(const std::string& harness, Feeder& feeder) {
+    for (const fs::path& file : SavedInputs(harness)) {
+        SCOPED_TRACE(file.filename().string());
+        std::string bytes = fuzz_feed::ReadFile(file);
+        EXPECT_EQ(feeder.Feed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), "");
+    }
+}
+
+std::string Repeat(const std::string& piece, int times) {
+    std::string out;
+    out.reserve(piece.size() * static_cast<size_t>(times));
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+constexpr int kDeep = 100000;  // far past what the stack holds for one frame a level
+
+TEST(FuzzRegressions, SavedInputsReplayCleanly) {
+    {
+        fuzz_feed::TableFeeder tables;
+        ReplaySaved("table", tables);
+    }
+    {
+        fuzz_feed::TemplateFeeder templates;
+        ReplaySaved("template", templates);
+    }
+    fuzz_feed::PrefsFeeder prefs;
+    ReplaySaved("prefs", prefs);
+}
+
+TEST(FuzzRegressions, DeeplyNestedCellTextIsStillRead) {
+    using namespace Framework::Table;
+    fuzz_feed::TableFeeder feeder;
+    const std::string text = std::string(1, static_cast<char>(DataTableMgr::eTableType_HappypointTable)) +
+                             "<table><data><row><Index>" + Repeat("<a>", kDeep) + " 7" + Repeat("</a>", kDeep) +
+                             "</Index><Time>10</Time><HappyPoint>1</HappyPoint></row></data></table>";
+    EXPECT_EQ(feeder.Feed(reinterpret_cast<const uint8_t*>(text.data()), text.size()), "");
+    CargoBase* table = DataTableMgr::Instance().GetTableByIndex(DataTableMgr::eTableType_HappypointTable);
+    EXPECT_EQ(table->Count(), 1);
+    EXPECT_TRUE(table->IsExistIndex(7));
+}
+
+TEST(FuzzRegressions, TemplatesNestedTooDeeplyAreRefusedWithALine) {
+    fuzz_feed::TemplateFeeder feeder;
+    struct Case {
+        int depth;
+        bool builds;
+    };
+    for (Case c : {Case{128, true}, Case{129, false}, Case{kDeep, false}}) {
+        SCOPED_TRACE(c.depth);
+        const std::string text = Repeat("<Node>", c.depth) + Repeat("</Node>", c.depth);
+        platform::LogCapture log;
+        EXPECT_EQ(feeder.Feed(reinterpret_cast<const uint8_t*>(text.data()), text.size()), "");
+        EXPECT_EQ(log.Contains("Template fuzz : nodes nested deeper than 128"), !c.builds);
+    }
+}
+
+}  // namespace
