@@ -41,6 +41,13 @@ def round_button(name, x, y, icon, caption_idx, caption, size=136):
                      Loc(caption_idx)))
 
 
+def wobble():
+    """A gentle rock of a button's icon, to catch the eye."""
+    return El('Animation', [Clip('Wobble', 1.8, True, [
+        Track('icon', 'rot', [(0, 0), (0.45, 9, 'inout'), (1.35, -9, 'inout'), (1.8, 0, 'inout')])])],
+              clip='Wobble', wrap='loop')
+
+
 def wide_button(name, x, y, w, h, icon, caption_idx, caption, accent, font=44, active=True, extra=()):
     face = 'Textures/UI/button' if accent else 'Textures/UI/button_secondary'
     pressed = face + '_pressed'
@@ -96,8 +103,8 @@ def build_buttons():
                 comment('The main buttons; the menu button shows and hides the menu and the gauges together.'),
                 round_button('btn_menu', x, 256, 'Textures/Icon/icon_menu', 5, 'Menu', size=120),
                 menu,
-                wide_button('btn_umbrella', 174, 720, 300, 120, 'Textures/Icon/icon_umbrella', 8, 'Umbrella', False,
-                            font=38, active=False),
+                wide_button('btn_umbrella', 174, 790, 300, 120, 'Textures/Icon/icon_umbrella', 8, 'Umbrella', False,
+                            font=38, active=False, extra=[wobble()]),
                 *build_firewood())
 
 
@@ -115,6 +122,7 @@ def firewood_slot(n):
     return Node('firewood_%d' % n, rel(x - 540, 16, 186, 186),
                 Image('Textures/UI/slot_bg'),
                 Node('fill_%d' % n, rel(0, 0, 170, 170), Image('Textures/UI/slot_fill', color='1 1 1 0.35')),
+                Node('ghost', rel(0, 8, 150, 150), Image(icon, '1 1 1 0.16', preserveAspect='1')),
                 Node('img_wood_%d' % n, rel(0, 8, 150, 150), Image(icon, raycast=True, preserveAspect='1')),
                 Node('txt_regentime_%d' % n, rel(0, -62, 120, 50),
                      Image('Textures/UI/gauge_bg', border='36 30 36 30', borderScale='0.69', color='1 1 1 0.9'),
@@ -255,8 +263,8 @@ def build_tutorial():
                                Label('Tap to start', 44, ACCENT_TEXT, bold=True, best=True, minsize=24,
                                      wrap=False), Loc(85)))),
                 El('Animation', [Clip('Show', 30, False, [
-                    Track('', 'alphaTree', [(0, 0), (0.5, 1, 'out'), (28, 1), (30, 0, 'in')]),
-                    Track('', 'active', [(0, True), (30, False)]),
+                    Track('', 'alphaTree', [(0, 0), (0.5, 1, 'out'), (18, 1), (20, 0, 'in')]),
+                    Track('', 'active', [(0, True), (20, False)]),
                 ])], clip='Show', wrap='once'),
                 active=False)
 
