@@ -1,7 +1,9 @@
 #include "popups/UIPopupGameEnd.h"
 
+#include "ad/ADMgr.h"
 #include "game/GameMgr.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Label.h"
 #include "scene/ClassRegistry.h"
 #include "stage/StageRules.h"
 #include "table/TableHelper.h"
@@ -20,7 +22,13 @@ bool UIPopupGameEnd::OnEnter() {
 }
 
 std::vector<UIPopupPlaceholder::ButtonSpec> UIPopupGameEnd::Buttons() const {
-    return {{"btn_shop", "Fire Stone"}, {"btn_close", "Close"}};
+    return {{"btn_ad", "Watch Ad"}, {"btn_shop", "Fire Stone"}, {"btn_close", "Close"}};
+}
+
+bool UIPopupGameEnd::RegisterControls() {
+    UIPopupPlaceholder::RegisterControls();
+    ActiveControl("Loading", false);
+    return true;
 }
 
 void UIPopupGameEnd::InitData() {
@@ -30,6 +38,9 @@ void UIPopupGameEnd::InitData() {
         return;
     }
     _fireStoneItemPrice = static_cast<int>(row->m_dwPriceValue);
+    const LocalizationMgr& texts = LocalizationMgr::Instance();
+    if (auto ad = FindControl<platform::Label>("txt_ad")) ad->SetText(texts.GetStringByStringTable(STRING_2));
+    if (auto shop = FindControl<platform::Label>("txt_shop")) shop->SetText(texts.GetStringByStringTable(STRING_37));
 }
 
 void UIPopupGameEnd::SetMessage(const std::string& szMessage) {
@@ -40,6 +51,19 @@ void UIPopupGameEnd::SetMessage(const std::string& szMessage) {
 
 void UIPopupGameEnd::OnButton(const std::string& name) {
     PlayClickSound(SOUND_EFF_BTN);
+    if (name == "btn_ad") {
+        // The popup stays open; the ad manager answers through it and closes
+        // it. Without an answer the player may choose again.
+        ActiveControl("Loading", true);
+        ADMgr::Instance().ShowBanner();
+        Ref<UIPopupGameEnd> me = self<UIPopupGameEnd>();
+        ADMgr::Instance().RequestRewardAd(self<UIBase>(), [me] {
+            if (!me) return;
+            me->_clicked = false;
+            me->ActiveControl("Loading", false);
+        });
+        return;
+    }
     if (name == "btn_shop") {
         GameMgr& game = GameMgr::Instance();
         game.SetHappyPoint(game.HappyPoint() - _fireStoneItemPrice);

@@ -12,6 +12,7 @@ public:
     std::string UIID() const override { return kFullTypeName; }
     bool OnEnter() override;
 
+    bool RegisterControls() override;
     void InitData();
     // The burn summary; empty shows only the relight offer.
     void SetMessage(const std::string& szMessage);

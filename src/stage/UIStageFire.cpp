@@ -112,6 +112,10 @@ void UIStage::RelightFire() {
     game.SetPlayDone(true);
     game.SetFireStep(static_cast<int>(_currFireStep));
     game.SetRemainFireTime(Limits()[_currFireStep]);
+    // A relit fire burns below the happy point grades, also when a fire
+    // element was used on a fire that burned higher.
+    _startLevel5 = false;
+    _startLevel5Time = 0;
     game.SaveData();
     UpdateFireStep();
 }

@@ -1,5 +1,6 @@
 // Placed items around the fire, the item slot buttons of the store view,
 // and the buff slots (the umbrella).
+#include "ad/ADMgr.h"
 #include "app/ResourceMgr.h"
 #include "game/GameMgr.h"
 #include "platform/core/Log.h"
@@ -121,8 +122,8 @@ void UIStage::SetShopComponent(bool isOpen) {
             Show(info._txtItemName, false);
         }
     }
-    // The banner advertisement should make way for the store here once the
-    // ad manager exists.
+    if (isOpen) ADMgr::Instance().HideBanner();
+    else ADMgr::Instance().ShowBanner();
     _shopOpen = isOpen;
 }
 

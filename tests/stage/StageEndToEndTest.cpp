@@ -208,6 +208,58 @@ TEST(StageRun, PinchZoomStaysBetweenOneAndTwo) {
     EXPECT_EQ(r.dumps[2]["zoom"].n, 1.0);
 }
 
+TEST(StageRun, RainBurnsFasterUntilTheUmbrellaIsBought) {
+    prefs_test::ScratchDir dir;
+    Script s;
+    s.Dumps(5, 10, 0.1);
+    Feed(s, kPlayFrom, 185);       // then no more throws: the fuel only burns
+    s.Add(100, "draw 10");         // the first weather draw brings rain
+    s.Add(195, "tap btn_umbrella");
+    s.Dumps(180, 200, 0.1);
+    StageRun r = RunStage(dir.Path(), s.Text(), 200.1);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const double rainAt = EnteredStage(r)["t"].n + 180;
+    ASSERT_LT(rainAt, 190);
+    const Json *sun = r.At(rainAt - 0.2), *rain = r.At(rainAt + 0.2), *later = r.At(rainAt + 5.2);
+    const Json *beforeBuy = r.At(194.9), *bought = r.At(195.3), *end = r.At(199.3);
+    ASSERT_TRUE(sun && rain && later && beforeBuy && bought && end);
+    EXPECT_EQ((*sun)["weather"].s, "SUN");
+    EXPECT_EQ((*rain)["weather"].s, "RAIN");
+    EXPECT_FALSE((*beforeBuy)["umbrella"].b);
+    // Unprotected rain: 5 s of frames burn 8.5 s of fuel.
+    EXPECT_NEAR((*rain)["remainFireTime"].n - (*later)["remainFireTime"].n, 8.5, 0.05);
+    EXPECT_TRUE((*bought)["umbrella"].b);
+    EXPECT_EQ((*bought)["weather"].s, "RAIN");
+    const double spent = (*beforeBuy)["happyPoint"].n - (*bought)["happyPoint"].n;
+    EXPECT_TRUE(spent == 30 || spent == 29) << spent;  // a happy point may land meanwhile
+    EXPECT_TRUE(HasPopup(*bought, "Framework.UI.UIPopupMsgBox"));  // the purchase notice
+    // Under the umbrella the fire burns at the normal rate again.
+    EXPECT_NEAR((*bought)["remainFireTime"].n - (*end)["remainFireTime"].n, 4.0, 0.05);
+    for (const Json& wood : (*end)["firewood"].items) EXPECT_EQ(wood["adjustRegenTime"].n, 0);
+}
+
+TEST(StageRun, ARewardedAdRelightsTheFireAndAnAdClosedEarlyLeavesItOut) {
+    struct Case {
+        const char* outcome;
+        bool lit;
+    } cases[] = {{"reward", true}, {"close", false}};
+    for (const Case& c : cases) {
+        prefs_test::ScratchDir dir;
+        ASSERT_EQ(RunStage(dir.Path(), "", kPlayFrom).code, 0);  // the first start
+        Script s;
+        s.Add(13, std::string("ad ") + c.outcome).Add(14, "tap btn_ad").Dumps(20, 20, 1);
+        StageRun r = RunStage(dir.Path(), s.Text(), 20.1);
+        ASSERT_EQ(r.code, 0) << r.err;
+        ASSERT_EQ(r.dumps.size(), 1u);
+        const Json& d = r.dumps[0];
+        EXPECT_EQ(d["fireOff"].b, !c.lit) << c.outcome;
+        EXPECT_EQ(d["fireStep"].n, c.lit ? 3 : 0) << c.outcome;
+        EXPECT_EQ(d["happyPoint"].n, 300) << c.outcome;
+        // Either way a notice tells the player what happened.
+        EXPECT_TRUE(HasPopup(d, "Framework.UI.UIPopupMsgBox")) << c.outcome;
+    }
+}
+
 TEST(StageRun, TapNamesControlsByPathAndFailsOnUnknownNames) {
     prefs_test::ScratchDir dir;
     {
