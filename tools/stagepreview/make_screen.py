@@ -29,14 +29,14 @@ def title_banner(w, h, text, idx, font, outline=3):
                      Label(text, font, CREAM, bold=True, outline=outline, best=True, minsize=20, wrap=False), Loc(idx)))
 
 
-def round_button(name, x, y, icon, caption_idx, caption, size=136):
+def round_button(name, x, y, icon, caption_idx, caption, size=124):
     """An icon on a round slate button, a caption under it."""
     return Node(name, at(x, y, size, size),
                 Image('Textures/UI/round_button', raycast=True),
                 El('Button', transition='sprite', pressedSprite='Textures/UI/round_button_pressed'),
                 tween(),
                 Node('icon', rel(0, 4, size * 0.62, size * 0.62), Image(icon, preserveAspect='1')),
-                Node('caption', rel(0, -size / 2 - 24, 210, 50, anchor=(0.5, 0.5)),
+                Node('caption', rel(0, -size / 2 - 20, 210, 46, anchor=(0.5, 0.5)),
                      Label(caption, 32, CREAM, bold=True, outline=4, best=True, minsize=22, wrap=False),
                      Loc(caption_idx)))
 
@@ -95,13 +95,13 @@ def build_gage():
 def build_buttons():
     x = 976
     menu = Node('menu', stretch(),
-                round_button('btn_store', x, 450, 'Textures/Icon/icon_shop', 1, 'Store'),
-                round_button('btn_camera', x, 640, 'Textures/Icon/icon_photo', 3, 'Camera'),
-                round_button('btn_view', x, 830, 'Textures/Icon/icon_camera', 7, 'Screenshot'),
-                round_button('btn_settings', x, 1020, 'Textures/Icon/icon_options', 2, 'Options'))
+                round_button('btn_store', x, 440, 'Textures/Icon/icon_shop', 1, 'Store'),
+                round_button('btn_camera', x, 615, 'Textures/Icon/icon_photo', 3, 'Camera'),
+                round_button('btn_view', x, 790, 'Textures/Icon/icon_camera', 7, 'Screenshot'),
+                round_button('btn_settings', x, 965, 'Textures/Icon/icon_options', 2, 'Options'))
     return Node('button', stretch(),
                 comment('The main buttons; the menu button shows and hides the menu and the gauges together.'),
-                round_button('btn_menu', x, 256, 'Textures/Icon/icon_menu', 5, 'Menu', size=120),
+                round_button('btn_menu', x, 250, 'Textures/Icon/icon_menu', 5, 'Menu', size=116),
                 menu,
                 wide_button('btn_umbrella', 174, 790, 300, 120, 'Textures/Icon/icon_umbrella', 8, 'Umbrella', False,
                             font=38, active=False, extra=[wobble()]),
@@ -255,11 +255,11 @@ def build_tutorial():
                      tutorial_row(-30, 'icon_shop', 83,
                                   'Spend Happy Points in the store on gear that helps firewood grow back faster.'),
                      tutorial_row(-210, 'icon_umbrella', 84, 'Rain makes the fire burn faster. An umbrella keeps it safe.'),
-                     Node('btn_tutorial_close', Rect((0.5, 0), (0.5, 0), (0.5, 0.5), (0, 110), (460, 132)),
+                     Node('btn_tutorial_close', Rect((0.5, 0), (0.5, 0), (0.5, 0.5), (0, 110), (600, 132)),
                           Image('Textures/UI/button', raycast=True, border='40'),
                           El('Button', transition='sprite', pressedSprite='Textures/UI/button_pressed', border='40'),
                           tween(),
-                          Node('caption', rel(0, 6, 400, 100),
+                          Node('caption', rel(0, 6, 540, 100),
                                Label('Tap to start', 44, ACCENT_TEXT, bold=True, best=True, minsize=24,
                                      wrap=False), Loc(85)))),
                 El('Animation', [Clip('Show', 30, False, [

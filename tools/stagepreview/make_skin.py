@@ -29,7 +29,7 @@ def up(x, y):
 # Item slots: (centre x, centre y, drawn size). Slots 1-4 stand behind the
 # fire line and draw before the pit; 5-8 stand in front and draw after it.
 SLOTS = {
-    1: (915, 1160, 190),   # lantern, back right, lit from the left
+    1: (905, 1195, 190),   # lantern, back right, lit from the left
     2: (240, 1260, 340),   # tent, behind left
     3: (855, 1415, 230),   # kettle, right
     4: (165, 1455, 250),   # guitar, left
@@ -257,7 +257,7 @@ def put_clip(n):
         Track('Pit/Flames', 'active', [(0, True)]),
         Track('Pit/Logs', 'active', [(0, True)]),
         Track('Pit/PitOut', 'active', [(0, False)]),
-        Track('Pit/Flames', 'scale', [(0, (0.86, 0.86)), (0.8, (0.8, 0.8), 'inout'), (1.05, (1.3, 1.36), 'out'),
+        Track('Pit/Flames', 'scale', [(0, (0.78, 0.78)), (0.8, (0.74, 0.74), 'inout'), (1.05, (1.3, 1.36), 'out'),
                                       (1.45, (1.12, 1.14), 'inout'), (L, (1.02, 1.02), 'inout')]),
         Track('Pit/Flames/Outer', 'scale', [(t, outer[i % 4] if i % 4 else (1, 1), 'inout') if i else (0, (1, 1))
                                             for i, t in enumerate(beats)]),
