@@ -130,7 +130,7 @@ def build_skin():
                          scale=(1.5, 0.7)),
                 woods,
                 Node('txt', at(PX, 1180, 320, 90, scale=(0.0, 0.0)),
-                     Label('', 60, '#fff3dc00', bold=True, outline=5, wrap=False)))
+                     Label('', 60, '#ffd27a00', bold=True, outline=5, wrap=False)))
 
     weather = Node('Weather', stretch(),
                    comment('Anchors of the rain effects: streaks over the view, drops on the ground, a cloud high up, lightning.'),
@@ -139,7 +139,8 @@ def build_skin():
                    Node('env_fx_slot_3', at(540, 220, 10, 10)),
                    Node('env_fx_slot_4', at(540, 960, 10, 10)))
 
-    view = Node('View', Rect(size=(1080, 1920), scale=VIEW_SCALE), backdrop, fire, weather)
+    vignette = img_node('Vignette', 'Textures/Stage/vignette', 540, 960, 1080, 1920)
+    view = Node('View', Rect(size=(1080, 1920), scale=VIEW_SCALE), backdrop, fire, vignette, weather)
     return Node('Stage_Skin_01', stretch(), view)
 
 
