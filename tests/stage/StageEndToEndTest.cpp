@@ -263,14 +263,20 @@ TEST(StageRun, ARewardedAdRelightsTheFireAndAnAdClosedEarlyLeavesItOut) {
 TEST(StageRun, TapNamesControlsByPathAndFailsOnUnknownNames) {
     prefs_test::ScratchDir dir;
     {
-        StageRun r = RunStage(dir.Path(), Script().Add(11, "tap button/btn_store").Add(11.5, "dump").Text(), 11.6);
+        // The store opens; while it is open a full slot does not take a tap.
+        Script s;
+        s.Add(11, "tap button/btn_store").Add(11.5, "dump").Add(25, "tap obj_firewood/img_wood_1").Add(25.5, "dump");
+        StageRun r = RunStage(dir.Path(), s.Text(), 25.6);
         ASSERT_EQ(r.code, 0) << r.err;
-        ASSERT_EQ(r.dumps.size(), 1u);
+        ASSERT_EQ(r.dumps.size(), 2u);
         EXPECT_TRUE(HasPopup(r.dumps[0], "Framework.UI.UIPopupStore"));
+        EXPECT_TRUE(r.dumps[1]["firewood"][0]["ready"].b);
     }
-    StageRun r = RunStage(dir.Path(), Script().Add(11, "tap no_such_control").Text(), 12);
-    EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find("script line 1: tap: no control no_such_control"), std::string::npos) << r.err;
+    for (const char* name : {"no_such_control", "btn_store/img_wood_1"}) {
+        StageRun r = RunStage(dir.Path(), Script().Add(11, std::string("tap ") + name).Text(), 12);
+        EXPECT_EQ(r.code, 2) << name;
+        EXPECT_NE(r.err.find(std::string("script line 1: tap: no control ") + name), std::string::npos) << r.err;
+    }
 }
 
 }  // namespace
