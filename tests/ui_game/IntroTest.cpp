@@ -2,6 +2,8 @@
 // a touch cuts the movie short; a restart plays the intro again.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "app/GameApp.h"
@@ -12,6 +14,7 @@
 #include "platform/media/Movie.h"
 #include "scene/SceneMgr.h"
 #include "ui/UIMgr.h"
+#include "ui_game/ScreensWorld.h"
 
 using Framework::Scene::SceneMgr;
 using Framework::UI::UIMgr;
@@ -96,4 +99,37 @@ TEST(Intro, RestartPlaysTheIntroAgain) {
     const double stage = RunUntil(app, StageIsCurrent);
     ASSERT_GT(stage, 0);
     EXPECT_NEAR(stage - restart, movie + 2.2, 5 * kFrame);
+}
+
+namespace {
+class MovieFiles : public ui_game_test::ScreensWorld {};
+}  // namespace
+
+TEST_F(MovieFiles, MissingMovieLogsAndTheIntroGoesOnToTheStage) {
+    ASSERT_TRUE(Boot());
+    platform::LogCapture log;
+    const double start = platform::Time::time();
+    SceneMgr::Instance().SetScene(Framework::Scene::CI, false);
+    double stage = -1;
+    for (int i = 0; i < 240 && stage < 0; ++i) {
+        Frames(1);
+        if (SceneMgr::Instance().CurrentSceneID() == Framework::Scene::STAGE) stage = platform::Time::time() - start;
+    }
+    EXPECT_TRUE(log.Contains("Movie not found : GLOWMARROW_Logo_Movie.mp4"));
+    EXPECT_NEAR(stage, 2.2, 3 * kFrame);
+}
+
+TEST_F(MovieFiles, UnreadableMovieLastsNoTime) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vosket_movie_test";
+    std::filesystem::create_directories(dir);
+    { std::ofstream(dir / "broken.mp4") << "not a movie"; }
+    platform::ResourceStore::Main().SetRoot(dir);
+    EXPECT_EQ(MoviePlayer::ProbeDuration((dir / "broken.mp4").string()), 0.0);
+    platform::LogCapture log;
+    ASSERT_TRUE(MoviePlayer::Main().Play("broken.mp4", platform::Color::Black(), platform::MovieControlMode::CancelOnInput));
+    EXPECT_TRUE(log.Contains("Movie cannot be read : broken.mp4"));
+    Frames(1);
+    EXPECT_FALSE(MoviePlayer::Main().IsPlaying());
+    EXPECT_FALSE(MoviePlayer::Main().WasCanceled());
+    std::filesystem::remove_all(dir);
 }

@@ -11,6 +11,7 @@
 #include "scene/ClassRegistry.h"
 #include "ui/UIMgr.h"
 #include "ui/UIPopupBase.h"
+#include "ui/ButtonTween.h"
 #include "ui_game/ScreensWorld.h"
 
 using namespace Framework::UI;
@@ -259,4 +260,25 @@ TEST_F(PopupStackTest, FadeOutWaitsThenDarkensAndStaysBlack) {
     EXPECT_NEAR(blackAt, 1.5, 2.5 / 60);
     Frames(5);
     EXPECT_TRUE(ui().FadeObject()->activeSelf());
+}
+
+TEST_F(ScreenBaseTest, ButtonTweenSqueezesWhileHeldAndRunsItsLists) {
+    Ref<Object> tree = Build(R"(<Node name="btn"><RectTransform size="300 120"/><Image/><Button/>
+        <ButtonTween pressScale="0.9" duration="0.05"/></Node>)");
+    Ref<ButtonTween> tween = tree->GetComponent<ButtonTween>();
+    Ref<platform::Button> button = tree->GetComponent<platform::Button>();
+    ASSERT_TRUE(tween && button);
+    int downs = 0, ups = 0;
+    tween->EventOnPointerDown.AddListener([&] { ++downs; });
+    tween->EventOnPointerUp.AddListener([&] { ++ups; });
+
+    platform::PointerEvent e;
+    button->OnPointerDown(e);
+    Frames(10);
+    EXPECT_EQ(downs, 1);
+    EXPECT_NEAR(tree->transform().localScale.x, 0.9f, 1e-4);
+    button->OnPointerUp(e);
+    Frames(10);
+    EXPECT_EQ(ups, 1);
+    EXPECT_NEAR(tree->transform().localScale.x, 1.0f, 1e-4);
 }
