@@ -38,8 +38,6 @@ Ref<Canvas> OverCanvas(Object& o, int order) {
 }
 }  // namespace
 
-void Dropdown::OnCreate() {}
-
 void Dropdown::OnDestroy() { Hide(); }
 
 void Dropdown::SetValueWithoutNotify(int v) {

@@ -47,7 +47,6 @@ public:
     // The open list's entry objects, in option order (empty when closed).
     std::vector<Ref<Object>> Items() const;
 
-    void OnCreate() override;
     void OnDestroy() override;
     bool OnPointerDown(PointerEvent& e) override;
     void OnPointerClick(PointerEvent& e) override;

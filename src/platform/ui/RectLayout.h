@@ -34,8 +34,8 @@ struct Placement {
 // Computes the chain up to the nearest root canvas.
 Placement Place(const Object& obj);
 
-// The node's rect of the root canvas for a screen of this many pixels: the
-// canvas node's local rect, and its local space to SDL target pixels.
+// A root canvas's own placement: its rect (the reference resolution widened
+// to the viewport's shape) and its space to SDL target pixels.
 Placement PlaceCanvasRoot(const Canvas& canvas);
 
 // Corners in screen pixels, origin bottom-left: lower-left, upper-left,
