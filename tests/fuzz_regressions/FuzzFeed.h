@@ -24,6 +24,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/core/Time.h"
 #include "platform/resources/Assets.h"
 #include "platform/resources/PrefStore.h"
 #include "platform/resources/ResourceStore.h"
@@ -132,10 +133,12 @@ private:
 // ---- templates
 
 // Input: a template's text. It is parsed, built in a fresh world with every
-// component reader the game registers, run for one frame and torn down.
+// component reader the game registers, run for a few frames and torn down.
 // Art and sound paths resolve against whatever resource root is current.
 class TemplateFeeder {
 public:
+    static constexpr int kFrames = 3;
+
     TemplateFeeder() {
         platform::RegisterUIComponents();
         platform::RegisterParticleTemplateReaders();
@@ -158,11 +161,16 @@ public:
             if (!tmpl && !LoggedError(log)) problem = "a refused template without an error line";
             if (tmpl) {
                 platform::Ref<platform::Object> built = tmpl->Instantiate();
+                platform::Clock::Main().Reset();
                 world.RunStarts();
-                world.RunUpdates();
+                for (int frame = 0; frame < kFrames; ++frame) {
+                    platform::Clock::Main().Advance(1.0 / 30.0);
+                    world.RunUpdates();
+                }
                 world.RunDestroys();
             }
         }
+        platform::Clock::Main().Reset();
         platform::Assets::Main().Clear();
         return problem;
     }

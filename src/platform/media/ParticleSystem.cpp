@@ -335,6 +335,15 @@ void ParticleSystem::Draw(DrawContext& ctx) {
 // ---- template reader ----
 
 namespace {
+// Bounds no hand-made effect comes near. A damaged file gets them instead of
+// a prewarm that never ends or a birth count past what an int holds.
+constexpr float kMaxSeconds = 120.0f;
+constexpr float kMaxRate = 100000.0f;  // births per second
+constexpr int kMaxBurstCycles = 1000;
+
+// 0 for NaN and below.
+float Bounded(float value, float max) { return value > 0 ? std::min(value, max) : 0.0f; }
+
 FloatRange RangeOf(const pugi::xml_node& e, const char* name, FloatRange def) {
     if (!e.attribute(name)) return def;
     Vec2 v = Attr::Vec2Of(e, name, {def.min, def.max});
@@ -353,13 +362,13 @@ ParticleSettings ReadParticleSettings(const pugi::xml_node& e, const std::string
     auto bad = [&](const char* what, const std::string& value) {
         Log::Warning("Template " + source + " : ParticleSystem " + what + " \"" + value + "\" is not known");
     };
-    s.duration = std::max(0.0f, Attr::Float(e, "duration", s.duration));
+    s.duration = Bounded(Attr::Float(e, "duration", s.duration), kMaxSeconds);
     s.loop = Attr::Bool(e, "loop", s.loop);
     s.prewarm = Attr::Bool(e, "prewarm", s.prewarm);
-    s.startDelay = std::max(0.0f, Attr::Float(e, "delay", s.startDelay));
+    s.startDelay = Bounded(Attr::Float(e, "delay", s.startDelay), kMaxSeconds);
     s.playOnAwake = Attr::Bool(e, "playOnAwake", s.playOnAwake);
     s.maxParticles = Attr::Int(e, "max", s.maxParticles);
-    s.rate = std::max(0.0f, Attr::Float(e, "rate", s.rate));
+    s.rate = Bounded(Attr::Float(e, "rate", s.rate), kMaxRate);
 
     std::string shape = Attr::Str(e, "shape", "point");
     if (shape == "point") s.shape = ParticleShape::Point;
@@ -405,10 +414,10 @@ ParticleSettings ReadParticleSettings(const pugi::xml_node& e, const std::string
         ReadKeys(n, s.colorOverLife.keys, [](const pugi::xml_node& k) { return Attr::ColorOf(k, "c"); });
     for (pugi::xml_node b : e.children("Burst")) {
         ParticleBurst burst;
-        burst.time = std::max(0.0f, Attr::Float(b, "time", 0));
-        burst.count = std::max(0, Attr::Int(b, "count", 0));
-        burst.cycles = std::max(1, Attr::Int(b, "cycles", 1));
-        burst.interval = std::max(0.0f, Attr::Float(b, "interval", 0));
+        burst.time = Bounded(Attr::Float(b, "time", 0), kMaxSeconds);
+        burst.count = std::clamp(Attr::Int(b, "count", 0), 0, kMaxPool);
+        burst.cycles = std::clamp(Attr::Int(b, "cycles", 1), 1, kMaxBurstCycles);
+        burst.interval = Bounded(Attr::Float(b, "interval", 0), kMaxSeconds);
         s.bursts.push_back(burst);
     }
     return s;
