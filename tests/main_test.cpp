@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "app/TemplateReaders.h"
 #include "platform/core/Log.h"
 #include "platform/resources/ResourceStore.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     platform::Log::SetEcho(false);
     platform::ResourceStore::Main().SetRoot(VOSKET_TEST_RESOURCES);
+    Framework::RegisterTemplateReaders();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -12,6 +12,7 @@
 #include "app/CameraResolution.h"
 #include "app/Screenshots.h"
 #include "app/Script.h"
+#include "app/TemplateReaders.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -136,6 +137,7 @@ int RunGame(const Options& options, const char* argv0) {
     });
     engine.AddShutdownHook([&prefs] { prefs.Flush(); });
 
+    RegisterTemplateReaders();
     engine.RegisterScene(0, BuildStartScene);
     engine.LoadScene(0);
     engine.Run(options.seconds, options.frames);
