@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/resources/PrefStore.h"
 #include "stage/StageRun.h"
 
 namespace {
@@ -258,6 +259,44 @@ TEST(StageRun, ARewardedAdRelightsTheFireAndAnAdClosedEarlyLeavesItOut) {
         // Either way a notice tells the player what happened.
         EXPECT_TRUE(HasPopup(d, "Framework.UI.UIPopupMsgBox")) << c.outcome;
     }
+}
+
+TEST(StageRun, SavedItemsComeBackShortenTheirSlotsAndExpire) {
+    if (!std::filesystem::exists(std::filesystem::path(VOSKET_TEST_RESOURCES) / "Prefabs/Item/Lantern.xml"))
+        GTEST_SKIP() << "the lantern's template is not there yet";
+    prefs_test::ScratchDir dir;
+    {
+        // A lantern (slot 1, twig 15 % faster) with 25 s left, and a row the
+        // tables no longer have.
+        platform::PrefStore saved;
+        saved.SetDirectory(dir.Path());
+        saved.SetString("Item", "21-25,999-40");
+        saved.Flush();
+    }
+    StageRun r = RunStage(dir.Path(), Script().Dumps(5, 40, 0.5).Text(), 40.1);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Json& first = EnteredStage(r);
+    ASSERT_EQ(first["items"].size(), 1u) << first["prefs"]["Item"].s;
+    EXPECT_EQ(first["items"][0]["slot"].n, 1);
+    EXPECT_EQ(first["items"][0]["itemIDX"].n, 21);
+    EXPECT_NEAR(first["items"][0]["remainTime"].n, 25.0, 0.6);
+    // 15 - trunc(15 * 15 / 100): the twig regrows in 13 s; the others keep theirs.
+    EXPECT_EQ(first["firewood"][0]["adjustRegenTime"].n, 13);
+    EXPECT_NEAR(first["firewood"][0]["remain"].n, 13.0, 0.6);
+    EXPECT_EQ(first["firewood"][1]["adjustRegenTime"].n, 0);
+    EXPECT_EQ(first["prefs"]["Item"].s.rfind("21-2", 0), 0u) << first["prefs"]["Item"].s;
+    size_t missing = 0;
+    for (size_t at = r.log.find("ERROR Item Table is null!!! INDEX : 999\n"); at != std::string::npos;
+         at = r.log.find("ERROR Item Table is null!!! INDEX : 999\n", at + 1))
+        ++missing;
+    EXPECT_EQ(missing, 1u);
+
+    const double entry = first["t"].n;
+    const Json* gone = r.At(entry + 26);
+    ASSERT_NE(gone, nullptr);
+    EXPECT_EQ((*gone)["items"].size(), 0u);
+    // The unknown row stays saved; the lantern has left the list.
+    EXPECT_EQ((*gone)["prefs"]["Item"].s, "999-40");
 }
 
 TEST(StageRun, TapNamesControlsByPathAndFailsOnUnknownNames) {
