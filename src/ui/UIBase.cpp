@@ -55,6 +55,7 @@ void UIBase::UnLoadUI() {
 }
 
 void UIBase::Terminate() {
+    StopAllSequences();
     _stackObject = {};
     _stackTempObject = {};
     UnLoadUI();

@@ -29,6 +29,7 @@ public:
 
     // Clones the template at path under refParent and registers its controls.
     virtual bool Initialize(const std::string& path, const Ref<Transform>& refParent);
+    // Stops the screen's sequences and destroys its visible part.
     virtual void Terminate();
     virtual bool OnEnter();
     virtual void OnLeave();

@@ -19,7 +19,11 @@ bool UICI::Initialize(const std::string& path, const Ref<Transform>& refParent) 
     return UIBase::Initialize(path, refParent);
 }
 
-void UICI::Terminate() { UIBase::Terminate(); }
+void UICI::Terminate() {
+    // Torn down mid-movie (a restart): the movie goes with the screen.
+    platform::MoviePlayer::Main().Stop();
+    UIBase::Terminate();
+}
 
 bool UICI::OnEnter() {
     StartSequence(PlayLogo());
