@@ -299,6 +299,27 @@ TEST(StageRun, SavedItemsComeBackShortenTheirSlotsAndExpire) {
     EXPECT_EQ((*gone)["prefs"]["Item"].s, "999-40");
 }
 
+TEST(StageRun, HoldingBackAsksOnceAndOkSavesAndQuits) {
+    prefs_test::ScratchDir dir;
+    Script s;
+    s.Dumps(5, 10, 0.1).Add(11, "hold back 1").Add(11.9, "dump").Add(13, "tap btn_ok").Dumps(14, 20, 1);
+    StageRun r = RunStage(dir.Path(), s.Text(), 20.1);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const double entry = EnteredStage(r)["t"].n;
+    EXPECT_LT(r.dumps.back()["t"].n, 13) << "the run went on after OK";
+    const Json* asked = r.At(11.9);
+    ASSERT_NE(asked, nullptr);
+    size_t boxes = 0;
+    for (const Json& p : (*asked)["popups"].items) boxes += p.s == "Framework.UI.UIPopupMsgBox";
+    EXPECT_EQ(boxes, 1u);
+    // Everything was written before the end, up to the fuel left at the quit.
+    EXPECT_NE(r.log.find("INFO Framework.MainFrame Destroy!"), std::string::npos);
+    platform::PrefStore saved;
+    saved.SetDirectory(dir.Path());
+    EXPECT_EQ(saved.GetInt("PlayDone"), 1);
+    EXPECT_NEAR(saved.GetFloat("RemainFireTime"), 180.0 - (13.0 - entry), 0.2);
+}
+
 TEST(StageRun, TapNamesControlsByPathAndFailsOnUnknownNames) {
     prefs_test::ScratchDir dir;
     {
