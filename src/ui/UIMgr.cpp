@@ -185,6 +185,8 @@ Ref<UIPopupBase> UIMgr::AddUIPopup(const std::string& szPopupName) {
     return popup;
 }
 
+Ref<Object> UIMgr::CloneTemplate(const std::string& path) { return ResourceMgr::CloneTemplate(path); }
+
 void UIMgr::ClosePopup() {
     if (_stackPopup.empty()) return;
     Ref<UIPopupBase> popup = _stackPopup.back();

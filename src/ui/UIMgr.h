@@ -58,6 +58,28 @@ public:
 
     // Popups.
     Ref<UIPopupBase> AddUIPopup(const std::string& szPopupName);
+    // A clone of the template at path, entered and stacked when it carries a
+    // popup; no Initialize and no parent.
+    template <class T>
+    Ref<T> AddUIPopup(const std::string& path) {
+        Ref<T> found = Instantiate<T>(path);
+        if (!found) return {};
+        if (Ref<UIPopupBase> popup = found->object().template GetComponent<UIPopupBase>()) {
+            popup->OnEnter();
+            _stackPopup.push_back(popup);
+        }
+        return found;
+    }
+    // The T on a fresh clone of the template at path; none (and no clone)
+    // when the template is missing or its root carries no T.
+    template <class T>
+    static Ref<T> Instantiate(const std::string& path) {
+        Ref<Object> clone = CloneTemplate(path);
+        if (!clone) return {};
+        Ref<T> found = clone->template GetComponent<T>();
+        if (!found) Object::Destroy(clone);
+        return found;
+    }
     void ClosePopup();
     void CloseAllPopup();
     // Waits one frame, then closes the top-most popup.
@@ -86,6 +108,7 @@ public:
     void OnFocus(bool focus) override;
 
 private:
+    static Ref<Object> CloneTemplate(const std::string& path);
     platform::Sequence GoStageSceneSequence();
 
     bool _isNeedIntro = true;

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <functional>
 
 #include "app/GameApp.h"
 #include "helpers/AppHarness.h"
+#include "prefs/PrefTestSupport.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -132,4 +134,24 @@ TEST_F(MovieFiles, UnreadableMovieLastsNoTime) {
     EXPECT_FALSE(MoviePlayer::Main().IsPlaying());
     EXPECT_FALSE(MoviePlayer::Main().WasCanceled());
     std::filesystem::remove_all(dir);
+}
+
+TEST(IntroBinary, StageEntersAboutTheMovieAndTwoSecondsInAndNotBefore) {
+    const double movie = MovieSeconds();
+    prefs_test::ScratchDir dir;
+    struct Case {
+        double seconds;
+        bool stage;
+    };
+    const Case cases[] = {{movie + 2.1, false}, {movie + 2.3, true}};
+    for (const Case& c : cases) {
+        const std::string log = (dir.Path() / "run.log").string();
+        const std::string cmd = std::string(VOSKET_BINARY) + " --headless --seconds " + std::to_string(c.seconds) +
+                                " --data-dir " + dir.Path().string() + " --log " + log + " > /dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        const std::string text = prefs_test::ReadAll(log);
+        EXPECT_NE(text.find("INFO Movie ended\n"), std::string::npos) << c.seconds;
+        EXPECT_EQ(text.find("WARNING SceneMgr _CurrentScene OnEnter = STAGE\n") != std::string::npos, c.stage)
+            << c.seconds;
+    }
 }

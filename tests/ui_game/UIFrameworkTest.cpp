@@ -242,6 +242,9 @@ TEST_F(PopupStackTest, MissingClassOrTemplateOpensNothing) {
     EXPECT_TRUE(log.Contains("UIPopupNoSuchClass type is null"));
     EXPECT_FALSE(ui().AddUIPopup("UITestPopupNoTemplate"));
     EXPECT_TRUE(log.Contains("UIPopupBase Init fail!!"));
+    // By template path: a clone whose root carries no such component.
+    EXPECT_FALSE(ui().AddUIPopup<UITestPopup>("Prefabs/UI/Popup/UITestPopup"));
+    EXPECT_FALSE(ui().AddUIPopup<UITestPopup>("Prefabs/UI/Popup/Nothing"));
     EXPECT_EQ(ui().GetPopupCount(), 0);
 }
 
