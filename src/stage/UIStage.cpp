@@ -72,8 +72,8 @@ void UIStage::OnLeave() { UnRegisterControls(); }
 void UIStage::Terminate() {
     UIBase::Terminate();
     StopAllSequences();
-    UIMgr::Instance().CloseAllPopup();
-    EffectMgr::Instance().ReleaseAll();
+    if (UIMgr::Exists()) UIMgr::Instance().CloseAllPopup();
+    if (EffectMgr::Exists()) EffectMgr::Instance().ReleaseAll();
     _fireFXElement.reset();
     for (EffectElementPtr& fx : _rainFXElement) fx.reset();
 }
