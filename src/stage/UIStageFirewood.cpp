@@ -1,6 +1,7 @@
 // The four firewood slots: regeneration, throws, the item and rain
 // adjustments of the regeneration time, the ready marker and the panel.
 #include "game/GameMgr.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/media/Animator.h"
 #include "platform/media/Tween.h"
@@ -83,6 +84,9 @@ void UIStage::UpdateFirewoodRegenTimeByItem() {
         for (int k = 0; k < FIREWOOD_NUM; ++k) _regenDecreasePercentage[k] += item._value2[k];
     const bool rain = RainUnprotected();
     for (int k = 0; k < FIREWOOD_NUM; ++k) {
+        if (_regenDecreasePercentage[k] > 100)
+            platform::Log::Warning("Firewood slot " + std::to_string(k + 1) + " shortened by " +
+                                   std::to_string(_regenDecreasePercentage[k]) + " % : over 100, not applied");
         stFireWood& wood = _arrFireWood[k];
         wood._adjustRegenTime = StageRules::AdjustedRegenTime(wood._regenTime, _regenDecreasePercentage[k], rain);
     }
