@@ -1,5 +1,6 @@
 #include "stage/StageRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Framework::UI::StageRules {
@@ -52,6 +53,7 @@ uint32_t AdjustedRegenTime(uint32_t base, uint32_t percent, bool rainPenalty) {
         return static_cast<uint32_t>(static_cast<float>(value) * static_cast<float>(pct) / 100.0f);
     };
     uint32_t adjusted = 0;
+    percent = std::min(percent, 100u);  // items adding up past 100 % must not wrap the time
     if (percent != 0) {
         adjusted = base - share(base, percent);
         if (rainPenalty) adjusted += share(adjusted, kRainRegenPenaltyPercent);

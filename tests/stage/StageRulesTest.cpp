@@ -72,6 +72,8 @@ TEST(StageRules, RegenerationTimeFollowsItemsAndRain) {
         {60, 0, false, 0, 60},    // nothing to adjust
         {60, 50, false, 30, 30},  // one item at 50 %
         {60, 100, false, 0, 60},  // exactly 100 %: 0, so the full time applies
+        {60, 135, false, 0, 60},  // past 100 %: taken as 100, never wrapped
+        {60, 135, true, 0, 60},
         {60, 0, true, 78, 78},    // rain: +30 %
         {60, 50, true, 39, 39},   // 30 + trunc(30 * 0.3)
         {15, 15, false, 13, 13},  // 15 - trunc(2.25)
