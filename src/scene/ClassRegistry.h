@@ -7,6 +7,12 @@
 //
 // in the class's .cpp registers it before main runs. A fallback registration
 // stands in until the real class registers under the same name.
+//
+// The game is a static library: the linker leaves out an object file that
+// nothing else references, and its registration with it. A class that is only
+// ever created by name needs a reference from linked code (a registration
+// function that code calls, as the stage screen has), or the library linked
+// whole.
 #include <functional>
 #include <map>
 #include <string>
