@@ -8,6 +8,7 @@
 #include "stage/StageRules.h"
 #include "table/TableHelper.h"
 #include "ui/LocalizationMgr.h"
+#include "ui/UIMgr.h"
 
 namespace Framework::UI {
 
@@ -21,14 +22,22 @@ bool UIPopupGameEnd::OnEnter() {
     return true;
 }
 
-std::vector<UIPopupPlaceholder::ButtonSpec> UIPopupGameEnd::Buttons() const {
-    return {{"btn_ad", "Watch Ad"}, {"btn_shop", "Fire Stone"}, {"btn_close", "Close"}};
+bool UIPopupGameEnd::RegisterControls() {
+    _txtMessage = FindControl<platform::Label>("txt_message");
+    if (_txtMessage) _txtMessage->SetText("");
+    _txtAd = FindControl<platform::Label>("txt_ad");
+    _txtShop = FindControl<platform::Label>("txt_shop");
+    ButtonAddListner("btn_ad", [this] { OnADClick(); });
+    ButtonAddListner("btn_shop", [this] { OnShopClick(); });
+    ButtonAddListner("btn_close", [this] { OnCloseClick(); });
+    _objLoading = FindControl("Loading");
+    if (_objLoading) _objLoading->SetActive(false);
+    return true;
 }
 
-bool UIPopupGameEnd::RegisterControls() {
-    UIPopupPlaceholder::RegisterControls();
-    ActiveControl("Loading", false);
-    return true;
+void UIPopupGameEnd::UnRegisterControls() {
+    _objLoading = {};
+    _txtMessage = _txtAd = _txtShop = {};
 }
 
 void UIPopupGameEnd::InitData() {
@@ -39,38 +48,56 @@ void UIPopupGameEnd::InitData() {
     }
     _fireStoneItemPrice = static_cast<int>(row->m_dwPriceValue);
     const LocalizationMgr& texts = LocalizationMgr::Instance();
-    if (auto ad = FindControl<platform::Label>("txt_ad")) ad->SetText(texts.GetStringByStringTable(STRING_2));
-    if (auto shop = FindControl<platform::Label>("txt_shop")) shop->SetText(texts.GetStringByStringTable(STRING_37));
+    if (_txtAd) _txtAd->SetText(texts.GetStringByStringTable(STRING_2));
+    if (_txtShop) _txtShop->SetText(texts.GetStringByStringTable(STRING_37));
+    // The price tag on the shop button, where the template has one.
+    if (auto price = FindControl<platform::Label>("txt_price")) price->SetText(std::to_string(_fireStoneItemPrice));
 }
 
 void UIPopupGameEnd::SetMessage(const std::string& szMessage) {
-    const std::string offer = StageRules::FillPlaceholders(
+    if (!_txtMessage) return;
+    const std::string priceLine = StageRules::FillPlaceholders(
         LocalizationMgr::Instance().GetStringByStringTable(STRING_50), {std::to_string(_fireStoneItemPrice)});
-    SetMessageText(szMessage.empty() ? offer : szMessage + "\n\n" + offer);
+    if (szMessage.empty()) _txtMessage->SetText(priceLine);
+    else _txtMessage->SetText(LocalizationMgr::ApplyLineBreaks(szMessage) + "\n\n" + priceLine);
 }
 
-void UIPopupGameEnd::OnButton(const std::string& name) {
+bool UIPopupGameEnd::TakeClick() {
+    if (_clicked) return false;
+    _clicked = true;
     PlayClickSound(SOUND_EFF_BTN);
-    if (name == "btn_ad") {
-        // The popup stays open; the ad manager answers through it and closes
-        // it. Without an answer the player may choose again.
-        ActiveControl("Loading", true);
-        ADMgr::Instance().ShowBanner();
-        Ref<UIPopupGameEnd> me = self<UIPopupGameEnd>();
-        ADMgr::Instance().RequestRewardAd(self<UIBase>(), [me] {
-            if (!me) return;
-            me->_clicked = false;
-            me->ActiveControl("Loading", false);
-        });
-        return;
-    }
-    if (name == "btn_shop") {
-        GameMgr& game = GameMgr::Instance();
-        game.SetHappyPoint(game.HappyPoint() - _fireStoneItemPrice);
-        game.SaveHappyPoint();
-        SendToMessage(UI_MESSAGE_MSGBOX_BUY_ITEM_FIRE_ELEMENT, "", 0);
-    }
-    Close();
+    return true;
+}
+
+void UIPopupGameEnd::OnShopClick() {
+    if (!TakeClick()) return;
+    // The fire stone is sold on credit: the balance may go below zero.
+    GameMgr& game = GameMgr::Instance();
+    game.SetHappyPoint(game.HappyPoint() - _fireStoneItemPrice);
+    game.SaveHappyPoint();
+    SendToMessage(UI_MESSAGE_MSGBOX_BUY_ITEM_FIRE_ELEMENT, "", 0);
+    StartSequence(UIMgr::Instance().ClosePopupSequence());
+}
+
+void UIPopupGameEnd::OnADClick() {
+    if (Waiting() || !TakeClick()) return;
+    if (_objLoading) _objLoading->SetActive(true);
+    ADMgr::Instance().ShowBanner();
+    // The ad manager answers the stage through this popup and closes it.
+    Ref<UIPopupGameEnd> me = self<UIPopupGameEnd>();
+    ADMgr::Instance().RequestRewardAd(self<UIBase>(), [me] {
+        if (me) me->OnAdUnavailable();
+    });
+}
+
+void UIPopupGameEnd::OnAdUnavailable() {
+    if (_objLoading) _objLoading->SetActive(false);
+    _clicked = false;
+}
+
+void UIPopupGameEnd::OnCloseClick() {
+    if (!TakeClick()) return;
+    StartSequence(UIMgr::Instance().ClosePopupSequence());
 }
 
 }  // namespace Framework::UI

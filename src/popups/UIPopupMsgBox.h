@@ -1,27 +1,49 @@
 #pragma once
 // The general message box: a message with OK and cancel, or one confirm
-// button. Answers UI_MESSAGE_MSGBOX_OK, _CANCEL or _CONFIRM to its parent.
-#include "popups/PopupPlaceholder.h"
+// button. The answer goes to the parent as UI_MESSAGE_MSGBOX_OK, _CANCEL or
+// _CONFIRM, with the caller's UIID, and the box closes one frame later.
+#include <string>
+
+#include "game/Define.h"
+#include "ui/UIPopupBase.h"
 
 namespace Framework::UI {
 
-class UIPopupMsgBox : public UIPopupPlaceholder {
+class UIPopupMsgBox : public UIPopupBase {
 public:
     static constexpr const char* kFullTypeName = "Framework.UI.UIPopupMsgBox";
     std::string UIID() const override { return kFullTypeName; }
+
     bool OnEnter() override;
+    bool RegisterControls() override;
+    void UnRegisterControls() override;
 
     void SetMessageBoxType(DEFINE::eMessageBoxType eType);
+    // Shows the buttons of the current type; an unknown type keeps them.
     void InitButtonByType();
-    void SetMessage(const std::string& szMessage) { SetMessageText(szMessage); }
+    // A backslash-n in the message is a line break.
+    void SetMessage(const std::string& szMessage);
+    void SetButtonText(const std::string& szOk, const std::string& szCancel);
     void SetButtonConfirmText(const std::string& szConfirm);
     DEFINE::eMessageBoxType MessageBoxType() const { return _messageBoxType; }
 
-protected:
-    std::vector<ButtonSpec> Buttons() const override;
-    void OnButton(const std::string& name) override;
+    void OnOkClick();
+    void OnCancelClick();
+    void OnConfirmClick();
 
 private:
+    // The first answer wins; true when this one may go ahead.
+    bool TakeClick();
+    void Answer(int code);
+
+    Ref<Object> _objOK;
+    Ref<Object> _objCancel;
+    Ref<Object> _objConfirm;
+    DEFINE::LabelRef _txtMessage;
+    DEFINE::LabelRef _txtOk;
+    DEFINE::LabelRef _txtCancel;
+    DEFINE::LabelRef _txtConfirm;
+    bool _clicked = false;
     DEFINE::eMessageBoxType _messageBoxType = DEFINE::MESSAGEBOX_YES_NO;
 };
 
