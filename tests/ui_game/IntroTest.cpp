@@ -15,12 +15,14 @@
 #include "platform/core/Time.h"
 #include "platform/media/Movie.h"
 #include "scene/SceneMgr.h"
+#include "ui/UICI.h"
 #include "ui/UIMgr.h"
 #include "ui_game/ScreensWorld.h"
 
 using Framework::Scene::SceneMgr;
 using Framework::UI::UIMgr;
 using platform::MoviePlayer;
+using platform::Ref;
 using testing_support::AppHarness;
 
 namespace {
@@ -154,4 +156,21 @@ TEST(IntroBinary, StageEntersAboutTheMovieAndTwoSecondsInAndNotBefore) {
         EXPECT_EQ(text.find("WARNING SceneMgr _CurrentScene OnEnter = STAGE\n") != std::string::npos, c.stage)
             << c.seconds;
     }
+}
+
+TEST_F(MovieFiles, IntroScreenCountsDepthOnReadAndOnlyLogsTheBackKey) {
+    ASSERT_TRUE(Boot());
+    SceneMgr::Instance().SetScene(Framework::Scene::CI, false);
+    Ref<Framework::UI::UICI> intro = UIMgr::Instance().CurrentUI<Framework::UI::UICI>();
+    ASSERT_TRUE(intro);
+    EXPECT_TRUE(intro->LogoImage());
+    EXPECT_EQ(intro->LASTDEPTH(), 1);
+    EXPECT_EQ(intro->LASTDEPTH(), 2);
+
+    platform::LogCapture log;
+    platform::InputState::Main().KeyEvent(platform::Key::Back, true);
+    Frames(1);
+    EXPECT_EQ(log.Count("BACK!!"), 1);
+    EXPECT_EQ(SceneMgr::Instance().CurrentSceneID(), Framework::Scene::CI);
+    platform::InputState::Main().KeyEvent(platform::Key::Back, false);
 }
