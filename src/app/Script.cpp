@@ -265,7 +265,13 @@ bool ScriptRunner::Load(const std::string& text, std::string& error) {
     double last = 0;
     while (std::getline(in, raw)) {
         ++number;
-        std::string line = raw.substr(0, raw.find('#'));
+        // A comment starts at a '#' that begins a word; "NAME#k" is a name.
+        std::string line = raw;
+        for (size_t i = 0; i < raw.size(); ++i)
+            if (raw[i] == '#' && (i == 0 || raw[i - 1] == ' ' || raw[i - 1] == '\t')) {
+                line = raw.substr(0, i);
+                break;
+            }
         std::istringstream words(line);
         std::string timeWord;
         if (!(words >> timeWord)) continue;  // blank or comment

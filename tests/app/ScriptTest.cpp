@@ -44,6 +44,7 @@ TEST(Script, ParseErrorsNameTheLine) {
     ScriptRunner ok;
     std::string error;
     EXPECT_TRUE(ok.Load("0 touch 1 2 # comment\n\n  # only a comment\n1.5 release\n", error)) << error;
+
 }
 
 TEST(Script, BadArgumentsFailTheRunWithCodeTwo) {
@@ -53,6 +54,15 @@ TEST(Script, BadArgumentsFailTheRunWithCodeTwo) {
     f.Frame();
     EXPECT_EQ(f.runner.ExitCode(), 2);
     EXPECT_NE(f.runner.Error().find("line 1: touch takes X Y"), std::string::npos);
+}
+
+TEST(Script, AHashInsideAWordIsPartOfIt) {
+    // "NAME#k" names the k-th match; only a '#' that begins a word comments.
+    ScriptedFrames f;
+    std::string error;
+    ASSERT_TRUE(f.runner.Load("0 release x#1 # a comment\n", error)) << error;
+    f.Frame();
+    EXPECT_NE(f.runner.Error().find("release takes 0 arguments"), std::string::npos) << f.runner.Error();
 }
 
 TEST(Script, PinchMovesTwoTouchesOverNFramesThenEnds) {
