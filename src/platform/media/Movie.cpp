@@ -28,6 +28,8 @@ namespace {
 
 // Above the canvases and everything else the renderer draws.
 constexpr int kMovieDrawLayer = INT_MAX / 2;
+// The most movie time one frame may move on.
+constexpr double kMaxCatchUp = 0.1;
 
 void QuietFFmpeg() {
     static bool done = false;
@@ -255,6 +257,7 @@ bool MoviePlayer::Play(const std::string& path, Color background, MovieControlMo
     if (playing_) Finish(true);
     canceled_ = false;
     duration_ = 0;
+    lastTick_ = -1;
     std::optional<std::filesystem::path> file = ResourceStore::Main().Resolve(path, {".mp4", ".m4v", ".mov"});
     std::error_code ec;
     if (!file || !std::filesystem::is_regular_file(*file, ec)) {
@@ -277,7 +280,7 @@ bool MoviePlayer::Play(const std::string& path, Color background, MovieControlMo
         }
         duration_ = ContainerSeconds(decoder->fmt, decoder->stream);
         decoder_ = std::move(decoder);
-        startTime_ = Time::realtimeSinceStartup();
+        startTime_ = -1;  // the clock starts with the first shown frame
     }
     playing_ = true;
     Ref<Object> driver = Object::Create("MoviePlayback");
@@ -312,7 +315,13 @@ void MoviePlayer::Tick() {
         if (Time::time() - startTime_ >= duration_) Finish(false);
         return;
     }
-    if (!decoder_->Advance(Time::realtimeSinceStartup() - startTime_)) Finish(false);
+    const double now = Time::realtimeSinceStartup();
+    if (startTime_ < 0) startTime_ = now;
+    // A long frame (loading, a dragged window) pauses the movie instead of
+    // skipping what it missed.
+    if (lastTick_ > 0 && now - lastTick_ > kMaxCatchUp) startTime_ += now - lastTick_ - kMaxCatchUp;
+    lastTick_ = now;
+    if (!decoder_->Advance(now - startTime_)) Finish(false);
 }
 
 void MoviePlayer::Stop() {

@@ -52,6 +52,7 @@ private:
     bool headless_ = false;
     double duration_ = 0;
     double startTime_ = 0;
+    double lastTick_ = -1;
     Color background_ = Color::Black();
     MovieControlMode mode_ = MovieControlMode::CancelOnInput;
     int drawerId_ = 0;
