@@ -3,17 +3,14 @@
 #include "popups/PopupWorld.h"
 #include "popups/UIPopupGameEnd.h"
 #include "popups/UIPopupMsgBox.h"
+#include "table/DataTableMgr.h"
 #include "stage/StageRules.h"
 
-using namespace Framework;
-using namespace Framework::DEFINE;
-using namespace Framework::UI;
-using platform::LogCapture;
-using popups_test::PopupGame;
+using namespace popups_test;
 
 namespace {
 
-// ---- message box ----
+// The message box.
 
 TEST_F(PopupGame, MessageBoxShowsTheButtonsOfItsType) {
     struct Case {
@@ -85,7 +82,7 @@ TEST_F(PopupGame, MessageBoxTexts) {
     EXPECT_EQ(Text(box, "txt_confirm"), "Fine");
 }
 
-// ---- game end ----
+// The game end popup.
 
 std::string PriceLine(int price) {
     return StageRules::FillPlaceholders(LocalizationMgr::Instance().GetStringByStringTable(STRING_50),
@@ -125,6 +122,23 @@ TEST_F(PopupGame, GameEndFireStoneIsSoldOnCredit) {
         app.Frames(2);
         EXPECT_EQ(Popups(), 0) << points;
     }
+}
+
+TEST_F(PopupGame, GameEndWithoutTheFireStoneRowStillOpensAndChargesNothing) {
+    Table::DataTableMgr::Instance().FindEx<Table::BaseShopTable>()->Unload();
+    GameMgr::Instance().SetHappyPoint(70);
+    LogCapture log;
+    auto end = Open<UIPopupGameEnd>("UIPopupGameEnd");
+    ASSERT_TRUE(end);
+    EXPECT_TRUE(log.Contains("Shop Table Is Null : 10"));
+    EXPECT_EQ(end->FireStoneItemPrice(), 0);
+    EXPECT_EQ(Text(end, "txt_shop"), LocalizationMgr::Instance().GetString(56)) << "the template's caption stays";
+    end->SetMessage("");
+    EXPECT_EQ(Text(end, "txt_message"), PriceLine(0));
+    Click(end, "btn_shop");
+    EXPECT_EQ(GameMgr::Instance().HappyPoint(), 70);
+    ASSERT_EQ(recorder->got.size(), 1u);
+    EXPECT_EQ(recorder->got[0].code, UI_MESSAGE_MSGBOX_BUY_ITEM_FIRE_ELEMENT);
 }
 
 TEST_F(PopupGame, GameEndCloseSendsNothing) {

@@ -17,7 +17,9 @@
 namespace popups_test {
 
 using namespace Framework;
+using namespace Framework::DEFINE;
 using namespace Framework::UI;
+using platform::LogCapture;
 using platform::Object;
 using platform::Ref;
 
