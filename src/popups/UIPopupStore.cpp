@@ -1,31 +1,356 @@
 #include "popups/UIPopupStore.h"
 
+#include <cstdint>
+
+#include "app/ResourceMgr.h"
+#include "game/GameMgr.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/media/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "popups/UIPopupMsgBox.h"
+#include "popups/UIPopupShopMsg.h"
 #include "scene/ClassRegistry.h"
+#include "stage/StageRules.h"
 #include "stage/UIStage.h"
+#include "ui/LocalizationMgr.h"
+#include "ui/UIMgr.h"
 
 namespace Framework::UI {
 
+namespace Log = platform::Log;
 using namespace DEFINE;
 
 VOSKET_REGISTER_CLASS(UIPopupStore, UIPopupStore::kFullTypeName);
-VOSKET_REGISTER_CLASS(UIPopupOption, UIPopupOption::kFullTypeName);
+
+namespace {
+
+std::string Text(uint32_t row) { return LocalizationMgr::Instance().GetStringByStringTable(row); }
+std::string Fill(uint32_t row, const std::vector<std::string>& values) {
+    return StageRules::FillPlaceholders(Text(row), values);
+}
+
+// Compared as signed 64-bit numbers, so a negative balance never wraps.
+bool Affordable(const stShopItem& item) {
+    return static_cast<int64_t>(GameMgr::Instance().HappyPoint()) >= static_cast<int64_t>(item._itemPrice);
+}
+
+}  // namespace
+
+std::string UIPopupStore::UseTimeLine(float useTime) {
+    const int s = static_cast<int>(useTime);
+    if (s >= 3600)
+        return "\n" + Fill(STRING_34, {std::to_string(s / 3600), std::to_string((s % 3600) / 60), std::to_string(s % 60)});
+    if (s % 3600 >= 60) return "\n" + Fill(STRING_35, {std::to_string((s % 3600) / 60), std::to_string(s % 60)});
+    if (s % 60 > 0) return "\n" + Fill(STRING_36, {std::to_string(s % 60)});
+    return {};
+}
+
+namespace {
+
+std::string ReplaceLineBreaks(std::string text) { return LocalizationMgr::ApplyLineBreaks(std::move(text)); }
+
+// Where the rows go: the scroll view's content, or the view itself.
+Ref<Transform> ContentOf(const Ref<platform::ScrollView>& view) {
+    if (!view) return {};
+    return view->content ? view->content : view->object().transformRef();
+}
+
+}  // namespace
+
+bool UIPopupStore::RegisterControls() {
+    if (Ref<Object> grid = FindControl("shop_item")) _selectItem = grid->GetComponent<platform::ScrollView>();
+    ButtonAddListner("btn_all_view", [this] { OnBtnClickAllView(); });
+    ButtonAddListner("btn_close", [this] { OnBtnClickClose(); });
+    ButtonAddListner("btn_element_view", [this] { OnBtnClickElementView(); });
+    ButtonAddListner("btn_equip_view", [this] { OnBtnClickEquipView(); });
+    if (auto title = FindControl<platform::Label>("txt_title")) title->SetText("Item Shop");
+    ShowTabs();
+    return true;
+}
+
+void UIPopupStore::UnRegisterControls() {
+    for (const char* name : {"btn_all_view", "btn_close", "btn_element_view", "btn_equip_view"})
+        if (auto button = FindControl<platform::Button>(name)) button->onClick.RemoveAllListeners();
+    _selectItem = {};
+    _currentRow = {};
+}
+
+void UIPopupStore::Update() {
+    if (_clickTime > 0) _clickTime -= platform::Time::smoothDeltaTime();
+}
+
+bool UIPopupStore::TakeClick() {
+    if (_clickTime > 0) return false;
+    _clickTime = kClickCoolDown;
+    PlayClickSound(SOUND_EFF_BTN);
+    return true;
+}
+
+std::shared_ptr<platform::Texture> UIPopupStore::GetTexture(const std::string& szTexName) {
+    if (szTexName.empty() || szTexName == "0") return nullptr;
+    return ResourceMgr::Instance().GetTexture2D(szTexName, false);
+}
+
+void UIPopupStore::ShowTexture(const ImageRef& img, const std::shared_ptr<platform::Texture>& tex) {
+    if (!img || !tex) return;
+    std::shared_ptr<platform::Sprite> sprite = platform::Sprite::Create(tex);
+    if (const std::shared_ptr<platform::Sprite>& before = img->sprite()) {
+        sprite->borderLeft = before->borderLeft;
+        sprite->borderBottom = before->borderBottom;
+        sprite->borderRight = before->borderRight;
+        sprite->borderTop = before->borderTop;
+    }
+    sprite->name = tex->name();
+    img->SetSprite(std::move(sprite));
+}
+
+platform::Color UIPopupStore::AffordabilityColor(bool affordable) {
+    return affordable ? platform::Color{1.0f, 0.88f, 0.55f, 1.0f} : platform::Color{1.0f, 0.28f, 0.36f, 1.0f};
+}
+
+void UIPopupStore::RemoveAllItem() {
+    _currentRow = {};
+    Ref<Transform> content = ContentOf(_selectItem);
+    if (!content) return;
+    std::vector<Ref<Object>> rows;
+    for (const auto& child : content->object().children()) rows.push_back(child->self());
+    for (const Ref<Object>& row : rows) {
+        Object::Destroy(row);
+        row->transform().SetParent({}, false);
+    }
+}
+
+size_t UIPopupStore::RowCount() const {
+    Ref<Transform> content = ContentOf(_selectItem);
+    return content ? content->object().children().size() : 0;
+}
 
 void UIPopupStore::InitShop(bool AllView, int nSlot) {
-    (void)AllView;
-    (void)nSlot;
+    const std::vector<stShopItem>& items = GameMgr::Instance().ShopItems();
+    if (AllView) {
+        if (_allView) return;
+        RemoveAllItem();
+        for (size_t i = 0; i < items.size(); ++i) PlaceItem(static_cast<int>(i), static_cast<int>(i % 3), false);
+        _allView = true;
+        ShowTabs();
+        return;
+    }
+    if (nSlot == _showSlot) return;
+    RemoveAllItem();
+    int placed = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Table::ItemTable* row = items[i]._itemTable;
+        if (!row) continue;
+        const bool wanted = nSlot >= 1 ? row->m_dwSlot == static_cast<uint32_t>(nSlot)
+                                       : row->m_dwType == ITEM_FIRE_ELEMENT || row->m_dwType == ITEM_UMBRELLA;
+        if (wanted && PlaceItem(static_cast<int>(i), placed % 3, nSlot >= 1)) ++placed;
+    }
+    _showSlot = nSlot >= 1 ? nSlot : 0;
+    if (nSlot >= 1) _lastSlot = nSlot;
+    _allView = false;
+    ShowTabs();
 }
 
-void UIPopupStore::OnButton(const std::string& name) {
-    (void)name;
-    PlayClickSound(SOUND_EFF_BTN);
+bool UIPopupStore::PlaceItem(int idx, int cell, bool slotView) {
+    const stShopItem& item = GameMgr::Instance().ShopItems()[static_cast<size_t>(idx)];
+    if (cell == 0) {
+        Ref<Object> row = ResourceMgr::Instance().GetUITemplate(kRowTemplate);
+        if (!row) {
+            Log::Error("objShopItem Is Null : shop_item prefab");
+            return false;
+        }
+        if (Ref<Transform> content = ContentOf(_selectItem)) row->transform().SetParent(content, false);
+        row->transform().localPosition = {1, 1, 1};
+        row->transform().localScale = {1, 1, 1};
+        row->transform().localEulerAngles = {0, 0, 0};
+        _currentRow = row;
+    }
+    const std::string cellName = "Item_" + std::to_string(cell + 1);
+    Ref<Object> objItem = _currentRow ? GetUIObject(_currentRow, cellName) : Ref<Object>();
+    if (!objItem) {
+        Log::Error("objItem Is Null : " + cellName);
+        return false;
+    }
+    objItem->SetActive(true);
+
+    ImageRef imgItem = objItem->GetComponentInChildren<platform::Image>(true);
+    if (!imgItem) {
+        Log::Error("imgItem Is Null!");
+        return false;
+    }
+    const Table::ItemTable* row = item._itemTable;
+    if (row) ShowTexture(imgItem, GetTexture(row->m_szIconImg));
+
+    LabelRef txtName = objItem->GetComponentInChildren<platform::Label>(true);
+    if (!txtName) {
+        Log::Error("txtName Is Null!");
+        return false;
+    }
+    const std::string name = row ? Text(row->m_dwNameidx) : std::string();
+    txtName->SetText(slotView ? StageRules::FillPlaceholders("{0}", {name}) : name);
+    const bool affordable = Affordable(item);
+    txtName->color = AffordabilityColor(affordable);
+    // The row template may also show the price beside the happy point icon.
+    if (Ref<Object> price = GetUIObject(objItem, "txt_price"))
+        if (auto label = price->GetComponent<platform::Label>()) {
+            label->SetText(std::to_string(item._itemPrice));
+            label->color = txtName->color;
+        }
+
+    ButtonRef btnItem = objItem->GetComponentInChildren<platform::Button>(true);
+    if (!btnItem) {
+        Log::Error("btnItem Is Null!");
+        return false;
+    }
+    btnItem->onClick.AddListener([this, nValue = idx] { OnItemClick(nValue); });
+    return true;
+}
+
+void UIPopupStore::ShowTabs() {
+    ActiveControl("img_tab_all_on", _allView);
+    ActiveControl("img_tab_equip_on", !_allView && _showSlot >= 1);
+    ActiveControl("img_tab_element_on", !_allView && _showSlot == 0);
+}
+
+void UIPopupStore::OnItemClick(int nIDX) {
+    if (!TakeClick()) return;
+    const std::vector<stShopItem>& items = GameMgr::Instance().ShopItems();
+    if (nIDX < 0 || static_cast<size_t>(nIDX) >= items.size()) {
+        Log::Error("OnItemClick Is overflow. INDEX : " + std::to_string(nIDX));
+        return;
+    }
+    _clickItemIDX = nIDX;
+    auto popup = UIMgr::Instance().AddUIPopup("UIPopupShopMsg").As<UIPopupShopMsg>();
+    if (!popup) return;
+    popup->SetParentUI(self<UIBase>());
+    popup->SetCallUI(self<UIBase>());
+
+    const stShopItem& item = items[static_cast<size_t>(nIDX)];
+    const Table::ItemTable* row = item._itemTable;
+    const std::string name = row ? Text(row->m_dwNameidx) : std::string();
+    const int happyPoint = GameMgr::Instance().HappyPoint();
+    const std::string price = Fill(STRING_32, {std::to_string(item._itemPrice)});
+    std::string message;
+    if (!Affordable(item)) {
+        popup->SetMessageBoxType(MESSAGEBOX_CONFIRM);
+        message = price + "\n" + StageRules::FillPlaceholders("My HappyPoint : {0}", {std::to_string(happyPoint)}) +
+                  "\n\n" + Fill(STRING_39, {name});
+        popup->SetButtonText(Text(STRING_20));
+        popup->SetItemName("");
+    } else {
+        message = price + "\n" + Fill(STRING_33, {row ? Text(row->m_dwItemCommentIDX) : std::string()}) +
+                  UseTimeLine(item._itemUseTime);
+        if (row && row->m_dwType == ITEM_EQUIP) message += "\n" + Fill(STRING_38, {std::to_string(row->m_dwSlot)});
+        popup->SetItemName(name);
+        popup->SetItemSlotIDX(static_cast<uint32_t>(nIDX));
+        popup->SetButtonText(Text(STRING_37));
+    }
+    popup->SetMessage(ReplaceLineBreaks(message));
+    if (row) popup->SetItemIcon(GetTexture(row->m_szIconImg), item._itemPrice, Affordable(item));
+}
+
+void UIPopupStore::ReceiveMessage(int nMessage, const std::string& szCallUID, int nValue) {
+    (void)szCallUID;
+    (void)nValue;
+    GameMgr& game = GameMgr::Instance();
+    const std::vector<stShopItem>& items = game.ShopItems();
+    switch (nMessage) {
+        case UI_MESSAGE_AD_REWARDAD:
+            StartSequence(ADResultMessageBox());
+            game.SetHappyPoint(game.HappyPoint() + kAdRewardPoints);
+            game.SaveHappyPoint();
+            break;
+        case UI_MESSAGE_AD_REWARDAD_STOP:
+            StartSequence(ADStopResultMessageBox());
+            game.SetHappyPoint(game.HappyPoint() + kAdClosedPoints);
+            game.SaveHappyPoint();
+            break;
+        case UI_MESSAGE_MSGBOX_OK: {
+            if (_clickItemIDX < 0 || static_cast<size_t>(_clickItemIDX) >= items.size()) break;
+            const stShopItem& item = items[static_cast<size_t>(_clickItemIDX)];
+            game.SetHappyPoint(static_cast<int>(static_cast<int64_t>(game.HappyPoint()) - item._itemPrice));
+            game.SaveHappyPoint();
+            const uint32_t type = item._itemTable ? item._itemTable->m_dwType : 0;
+            if (type == ITEM_FIRE_ELEMENT) {
+                SendToMessage(UI_MESSAGE_MSGBOX_BUY_ITEM_FIRE_ELEMENT, "", _clickItemIDX);
+            } else if (type == ITEM_UMBRELLA) {
+                SendToMessage(UI_MESSAGE_MSGBOX_BUY_ITEM_UMBRELLA, "", _clickItemIDX);
+            } else if (type == ITEM_EQUIP) {
+                StartSequence(ConfirmMessageBox());
+                game.AddItem(static_cast<int>(item._itemIDX), static_cast<int>(item._itemUseTime));
+                game.SaveItemData();
+                SendToMessage(UI_MESSAGE_MSGBOX_BUY_ITEM_EQUP, "", _clickItemIDX);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    _clickItemIDX = -1;
+}
+
+void UIPopupStore::OpenResultBox(const std::string& message) {
+    auto box = UIMgr::Instance().AddUIPopup("UIPopupMsgBox").As<UIPopupMsgBox>();
+    if (!box) return;
+    box->SetParentUI(UIMgr::Instance().CurrentUI());
+    box->SetCallUI(self<UIBase>());
+    box->SetMessageBoxType(MESSAGEBOX_CONFIRM);
+    box->SetMessage(message);
+    box->SetButtonConfirmText(Text(STRING_20));
+}
+
+platform::Sequence UIPopupStore::ConfirmMessageBox() {
+    const std::vector<stShopItem>& items = GameMgr::Instance().ShopItems();
+    std::string name;
+    if (_clickItemIDX >= 0 && static_cast<size_t>(_clickItemIDX) < items.size() && items[_clickItemIDX]._itemTable)
+        name = Text(items[_clickItemIDX]._itemTable->m_dwNameidx);
+    const std::string message = Fill(STRING_41, {name});
+    co_await platform::WaitSeconds(0.2f);
+    PlayClickSound(SOUND_EFF_POPUP);
+    OpenResultBox(message);
+}
+
+platform::Sequence UIPopupStore::ADResultMessageBox() {
+    const std::string message = Text(STRING_42);
+    co_await platform::WaitSeconds(0.1f);
+    PlayClickSound(SOUND_EFF_POPUP_NOTY);
+    OpenResultBox(message);
+}
+
+platform::Sequence UIPopupStore::ADStopResultMessageBox() {
+    const std::string message = Text(STRING_52);
+    co_await platform::WaitSeconds(0.1f);
+    PlayClickSound(SOUND_EFF_POPUP_NOTY);
+    OpenResultBox(message);
+}
+
+void UIPopupStore::OnBtnClickAllView() {
+    if (!TakeClick()) return;
+    if (_allView) return;
+    SendToMessage(UI_MESSAGE_MSGBOX_SLOT_RESET, "", 0);
+    InitShop(true, -1);
+    _showSlot = -1;
+    _allView = true;
+}
+
+void UIPopupStore::OnBtnClickElementView() {
+    if (!TakeClick()) return;
+    InitShop(false, 0);
+}
+
+void UIPopupStore::OnBtnClickEquipView() {
+    if (!TakeClick()) return;
+    InitShop(false, _lastSlot);
+}
+
+void UIPopupStore::OnBtnClickClose() {
+    if (!TakeClick()) return;
     if (auto stage = ParentUI().As<UIStage>()) stage->SetShopComponent(false);
-    Close();
-}
-
-void UIPopupOption::OnButton(const std::string& name) {
-    (void)name;
-    PlayClickSound(SOUND_EFF_BTN);
-    Close();
+    StartSequence(UIMgr::Instance().ClosePopupSequence());
 }
 
 }  // namespace Framework::UI
