@@ -1,3 +1,58 @@
 #pragma once
-// The settings popup lives beside the store's body for now.
-#include "popups/UIPopupStore.h"
+// The settings: music and sound effects on or off, the language for the next
+// start, and the developer panel. Every change is saved when it is made; a
+// short cool-down after each tap swallows double taps.
+#include <array>
+#include <string>
+
+#include "game/Define.h"
+#include "ui/UIPopupBase.h"
+
+namespace platform {
+class Dropdown;
+}
+
+namespace Framework::UI {
+
+class UIPopupOption : public UIPopupBase {
+public:
+    static constexpr const char* kFullTypeName = "Framework.UI.UIPopupOption";
+    static constexpr float kClickCoolDown = 0.2f;
+    std::string UIID() const override { return kFullTypeName; }
+
+    bool OnEnter() override;
+    bool RegisterControls() override;
+    void UnRegisterControls() override;
+    void Update() override;
+
+    // Shows the current options and the language.
+    void InitData();
+    // Saves the language for the next start; the running game keeps its own.
+    void DropdownLanguageValueChange(int nValue);
+    void OnSoundBGMClick();
+    void OnSoundEffClick();
+    void OnDeveloperClick();
+    void OnStep2CloseClick();
+    void OnYouTubeClick();
+    void OnInstagramClick();
+    void OnCloseClick();
+
+    float ClickTime() const { return _clickTime; }
+    // The dropdown entries, in eLanguage order.
+    static const std::array<const char*, DEFINE::LANG_NUM>& LanguageLabels();
+
+private:
+    // False while the cool-down runs; otherwise starts it.
+    bool TakeClick();
+    // The on-mark and off-mark of option i.
+    void ShowOption(int i, bool on);
+
+    Ref<Object> _objStep1;
+    Ref<Object> _objStep2;
+    std::array<Ref<Object>, DEFINE::OPTION_NUM> _objOn;
+    std::array<Ref<Object>, DEFINE::OPTION_NUM> _objOff;
+    Ref<platform::Dropdown> _dropDownLanguage;
+    float _clickTime = 0;
+};
+
+}  // namespace Framework::UI
