@@ -3,6 +3,7 @@
 #include "ad/ADMgr.h"
 #include "effect/EffectMgr.h"
 #include "game/GameMgr.h"
+#include "platform/ui/Text.h"
 #include "scene/SceneMgr.h"
 #include "sound/SoundMgr.h"
 #include "table/DataTableMgr.h"
@@ -13,6 +14,18 @@
 namespace Framework {
 
 using Root = platform::Ref<platform::Transform>;
+
+namespace {
+const char* FontLanguage(DEFINE::eLanguage lang) {
+    switch (lang) {
+        case DEFINE::LANG_KOR: return "ko";
+        case DEFINE::LANG_JPN: return "ja";
+        case DEFINE::LANG_CHN_SIMPLE: return "zh-Hans";
+        case DEFINE::LANG_CHN_TRADITIONAL: return "zh-Hant";
+        default: return "en";
+    }
+}
+}  // namespace
 
 const std::vector<ManagerStep>& StartupManagerSteps() {
     static const std::vector<ManagerStep> steps = {
@@ -44,6 +57,8 @@ const std::vector<ManagerStep>& StartupManagerSteps() {
              game.SetHideFlags(platform::HideNone);
              game.LoadData();
              game.InitShopItem();
+             // Han characters take the forms of the language the game runs in.
+             platform::FontLibrary::Main().SetPreferredLanguage(FontLanguage(game.Language()));
              return true;
          }},
         {11, "UIMgr", "GameApp Awake() - UIMgr Load Files fail!",
