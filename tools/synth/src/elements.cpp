@@ -229,3 +229,89 @@ Mono owlCall(Rng& rng, double pitch) {
 }
 
 }  // namespace synth
+
+namespace synth {
+
+Mono rainDrop(Rng& rng, double size, double brightHz) {
+    Mono out(samples(0.03));
+    // The strike: a very short noise burst.
+    const double decay = rng.range(0.0003, 0.0012 + 0.0012 * size) * kRate;
+    for (std::size_t j = 0; j < out.size(); ++j) {
+        double e = std::exp(-double(j) / decay);
+        if (e < 1e-4) break;
+        out[j] = static_cast<float>(size * rng.bipolar() * e);
+    }
+    Svf band, low;
+    const double centre = brightHz * rng.range(0.6, 1.5), q = rng.range(0.6, 1.6);
+    processOnce(out, [&](double v, std::size_t) { return low.lp(band.bp(v, centre, q), 11000); });
+    // A few drops fall into small pools and ring for a moment.
+    if (rng.chance(0.12)) {
+        double hz = rng.range(1300, 3600) * (1.2 - 0.4 * size);
+        addDecayingSine(out, samples(0.0005), hz, 0.35 * size, rng.range(0.01, 0.025), rng.range(0, kTwoPi),
+                        0.0004);
+    }
+    fadeEdges(out, 0.0001, 0.004);
+    return out;
+}
+
+Mono sizzle(Rng& rng, double size) {
+    const double len = rng.range(0.18, 0.45) * (0.6 + 0.6 * size);
+    Mono out(samples(len + 0.02));
+    Svf hp, lp;
+    const double attack = rng.range(0.004, 0.015);
+    const double flutterHz = rng.range(25, 60);
+    const double centre = rng.range(4500, 8000);
+    double phase = rng.range(0, kTwoPi);
+    for (std::size_t j = 0; j < out.size(); ++j) {
+        double t = double(j) / kRate;
+        double env = t < attack ? t / attack : std::exp(-(t - attack) * 5.0 / len);
+        // Steam escapes in small bursts, not as an even hiss.
+        phase += kTwoPi * flutterHz * rng.range(0.7, 1.3) / kRate;
+        double flutter = 0.55 + 0.45 * std::sin(phase);
+        double v = lp.lp(hp.hp(rng.bipolar(), 0.55 * centre, 0.8), 1.6 * centre, 0.7);
+        out[j] = static_cast<float>(size * env * flutter * v);
+    }
+    fadeEdges(out, 0.001, 0.02);
+    return out;
+}
+
+Mono thunderRoll(Rng& rng, double seconds) {
+    Mono out(samples(seconds));
+    // A few rumbles, each a swelling and fading band of brown noise, the
+    // later ones lower and softer as the sound comes from farther along the bolt.
+    struct Rumble { double at, attack, release, amp, hz; };
+    std::vector<Rumble> parts;
+    double at = 0;
+    const int count = 3 + rng.below(2);
+    for (int k = 0; k < count; ++k) {
+        parts.push_back({at, rng.range(0.15, 0.4), rng.range(1.0, 1.8) * seconds / 4.0,
+                         (k == 0 ? 1.0 : rng.range(0.5, 0.85)) / (1.0 + 0.25 * k), rng.range(90, 170) / (1 + 0.15 * k)});
+        at += rng.range(0.35, 0.9) * seconds / 4.0;
+    }
+    PeriodicDrift grain(rng, seconds, 2, std::max(3, int(seconds * 6)));
+    double brown = 0;
+    Svf lp1, lp2, hp;
+    for (std::size_t j = 0; j < out.size(); ++j) {
+        double t = double(j) / kRate;
+        double env = 0, hz = 0, wsum = 0;
+        for (const Rumble& r : parts) {
+            double x = t - r.at;
+            if (x < 0) continue;
+            double e = x < r.attack ? 0.5 - 0.5 * std::cos(kPi * x / r.attack)
+                                    : std::exp(-(x - r.attack) * 3.0 / r.release);
+            env += r.amp * e;
+            hz += r.hz * e;
+            wsum += e;
+        }
+        brown = 0.996 * brown + 0.05 * rng.bipolar();
+        double cutoff = wsum > 1e-9 ? hz / wsum : 120.0;
+        double v = lp2.lp(lp1.lp(brown, cutoff, 0.7), cutoff * 1.8, 0.7);
+        v = hp.hp(v, 28);
+        double g = 1.0 + 0.35 * grain.at(t);
+        out[j] = static_cast<float>(env * g * v);
+    }
+    fadeEdges(out, 0.02, 0.4);
+    return out;
+}
+
+}  // namespace synth

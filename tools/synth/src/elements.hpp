@@ -1,5 +1,5 @@
 // Sound elements shared by the effects and the ambient loops: fire crackles,
-// pops and roar, wood knocks, wind, crickets and a distant owl.
+// pops and roar, wood knocks, wind, crickets, a distant owl, rain and thunder.
 #pragma once
 
 #include <functional>
@@ -41,5 +41,16 @@ void crickets(Stereo& out, Rng& rng, double level, int count, bool wrap);
 
 // A soft owl-like "hoo hoo-hoo", returned dry.
 Mono owlCall(Rng& rng, double pitch);
+
+// One raindrop striking a leaf or the ground: a tiny noise tick coloured
+// around `brightHz`, sometimes with a short water "plip". size in 0..1.
+Mono rainDrop(Rng& rng, double size, double brightHz);
+
+// A drop landing in the embers: a short steam hiss that flutters as it dies.
+Mono sizzle(Rng& rng, double size);
+
+// A distant thunder roll of `seconds`: a few overlapping low rumbles,
+// returned dry (the caller puts it far away).
+Mono thunderRoll(Rng& rng, double seconds);
 
 }  // namespace synth

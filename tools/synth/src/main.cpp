@@ -46,6 +46,7 @@ double targetLufs(Kind k) {
     }
     return -20.0;
 }
+double targetLufs(const SoundDef& d) { return targetLufs(d.kind) + d.lufsOffset; }
 double loudnessOf(const Levels& lv, Kind k) { return usesMomentary(k) ? lv.momentaryMaxLufs : lv.integratedLufs; }
 
 std::string baseName(const std::string& path) {
@@ -91,7 +92,7 @@ int cmdRender(const std::string& outDir, const std::vector<std::string>& only) {
             }
         auto chans = channelsOf(d, s);
         Levels before = measure(chans);
-        double gain = dbToGain(targetLufs(d.kind) - loudnessOf(before, d.kind));
+        double gain = dbToGain(targetLufs(d) - loudnessOf(before, d.kind));
         bool limited = false;
         if (before.peakDb + gainToDb(gain) > kPeakCeilingDb) {
             gain = dbToGain(kPeakCeilingDb - before.peakDb);
@@ -186,7 +187,7 @@ int cmdCheck(const std::string& dir, const std::string& refDir) {
         printRow(d.path, d.kind, int(chans.size()), seconds, lv, "");
 
         if (lv.peakDb >= kPeakLimitDb) fail("peak " + std::to_string(lv.peakDb) + " dBFS");
-        double off = loudnessOf(lv, d.kind) - targetLufs(d.kind);
+        double off = loudnessOf(lv, d.kind) - targetLufs(d);
         if (off > kTolerance) fail("louder than its target by " + std::to_string(off) + " dB");
         if (off < -kTolerance && lv.peakDb < kPeakCeilingDb - 0.5)
             fail("quieter than its target by " + std::to_string(-off) + " dB");

@@ -18,6 +18,7 @@ struct SoundDef {
     bool stereo;
     bool loop;
     std::function<Stereo()> render;
+    double lufsOffset = 0;  // dB from its kind's loudness target
 };
 
 std::vector<SoundDef> effectSounds();
