@@ -30,6 +30,8 @@ std::string UsageText() {
            "  --screenshot T:FILE    save the frame at game time T as a PNG (repeatable)\n"
            "  --data-dir DIR         where progress and the log are kept\n"
            "                         (default $XDG_DATA_HOME/vosket or ~/.local/share/vosket)\n"
+           "  --pictures-dir DIR     where saved pictures go, one folder per album\n"
+           "                         (default: xdg-user-dir PICTURES, else ~/Pictures)\n"
            "  --resources DIR        the game's resources folder (found by itself otherwise)\n"
            "  --seed N               seed of the random draws\n"
            "  --log FILE             also write every log line to FILE as 'LEVEL text'\n"
@@ -84,6 +86,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.screenshots.push_back(s);
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+        } else if (a == "--pictures-dir") {
+            if (!value(o.picturesDir) || o.picturesDir.empty()) return fail("--pictures-dir needs a folder");
         } else if (a == "--resources") {
             if (!value(o.resourcesDir) || o.resourcesDir.empty()) return fail("--resources needs a folder");
         } else if (a == "--seed") {

@@ -18,6 +18,7 @@ struct Options {
     long long frames = 0;     // headless: stop after this many frames (0: none)
     double dt = 1.0 / 60.0;   // headless fixed step
     std::string dataDir;
+    std::string picturesDir;  // where albums of saved pictures go (empty: the desktop's)
     std::string resourcesDir;
     std::optional<unsigned long long> seed;
     std::string logFile;

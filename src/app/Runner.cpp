@@ -22,6 +22,8 @@
 #include "platform/resources/PrefStore.h"
 #include "platform/resources/ResourceStore.h"
 #include "platform/services/Ads.h"
+#include "platform/services/Gallery.h"
+#include "platform/services/Share.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace fs = std::filesystem;
@@ -46,6 +48,23 @@ std::string ResolveDataDir(const std::string& requested) {
     return dir.string();
 }
 
+namespace {
+// Headless photo picks and share outcomes: "pick FILE", "pick cancel",
+// "share ok", "share fail".
+void RegisterPhotoScriptCommands() {
+    ScriptRunner::RegisterCommand("pick", [](const ScriptLine& l) -> std::string {
+        if (l.args.size() != 1) return "pick takes FILE or cancel";
+        platform::Gallery::ScriptPick(l.args[0] == "cancel" ? std::string() : l.args[0]);
+        return {};
+    });
+    ScriptRunner::RegisterCommand("share", [](const ScriptLine& l) -> std::string {
+        if (l.args.size() != 1 || (l.args[0] != "ok" && l.args[0] != "fail")) return "share takes ok or fail";
+        platform::Share::ScriptNext(l.args[0] == "ok" ? platform::ShareResult::Shared
+                                                      : platform::ShareResult::NotShared);
+        return {};
+    });
+}
+}  // namespace
 
 int RunGame(const Options& options, const char* argv0) {
     const std::string dataDir = ResolveDataDir(options.dataDir);
@@ -104,6 +123,7 @@ int RunGame(const Options& options, const char* argv0) {
     ScriptRunner& script = ScriptRunner::Main();
     script.Reset();
     RegisterAdScriptCommands();
+    RegisterPhotoScriptCommands();
     if (!options.script.empty() || !options.dumpTimes.empty()) {
         std::string error;
         if (!options.script.empty() && !script.LoadFile(options.script, error)) {
@@ -116,6 +136,9 @@ int RunGame(const Options& options, const char* argv0) {
     }
     // Ad overlays take the input that scripted lines may have just queued.
     platform::Ads::AttachToEngine(engine);
+    platform::Gallery::Reset();
+    platform::Gallery::SetPicturesDir(options.picturesDir);
+    platform::Gallery::AttachToEngine(engine);
 
     Screenshots& shots = Screenshots::Main();
     shots.Clear();

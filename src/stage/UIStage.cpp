@@ -19,6 +19,7 @@
 #include "scene/ClassRegistry.h"
 #include "sound/SoundMgr.h"
 #include "stage/StageAutomation.h"
+#include "stage/StageView.h"
 #include "table/TableHelper.h"
 #include "ui/UIMgr.h"
 
@@ -27,6 +28,7 @@ namespace Framework::UI {
 namespace Log = platform::Log;
 using namespace DEFINE;
 using Table::TableHelper;
+using StageView::Show;
 
 namespace {
 std::string Numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
@@ -174,6 +176,7 @@ bool UIStage::RegisterControls() {
     ButtonAddListner("btn_gallery_reset", [this] { OnBtnClickGalleryReset(); });
     _objTutorial = FindControl("Tutorial");
     if (_objTutorial) _objTutorial->SetActive(false);
+    ButtonAddListner("btn_tutorial_close", [this] { Show(_objTutorial, false); });
     return true;
 }
 

@@ -13,6 +13,7 @@
 // the state dump).
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "game/Define.h"
 #include "platform/core/Math.h"
 #include "platform/core/Sequence.h"
+#include "platform/services/Share.h"
 #include "stage/StageRules.h"
 #include "table/TableRows.h"
 #include "ui/UIBase.h"
@@ -33,6 +35,8 @@ class Texture;
 }  // namespace platform
 
 namespace Framework::UI {
+
+class PhotoBurnFx;
 
 class UIStage : public UIBase {
 public:
@@ -126,7 +130,16 @@ public:
     // ---- photos (UIStagePhotos.cpp) ----
     void OnBtnClickScreenshot();
     platform::Sequence TakeScreenshotAndSave();
+    void ScreenShotCallBack(bool success, const std::string& path);
+    void SNSShareResultCallback(platform::ShareResult result, const std::string& shareTarget);
     void OnBtnClickCamera();
+    void GetImageFromGallery(int maxSize);
+    void GetImageFromGalleryHandler(const std::string& szImagePath);
+    // The centre square of the source, pixel for pixel; none without a source.
+    static std::shared_ptr<platform::Texture> ResampleAndCrop(const std::shared_ptr<platform::Texture>& texSource);
+    // The saved picture's name for a local time: plain numbers, no zero padding.
+    static std::string ScreenShotFileName(const std::tm& local);
+    static constexpr const char* kPhotoAlbum = "Vosket";
     void OnBtnClickGallery();
     platform::Sequence PhotoBurnning();
     void OnBtnClickGalleryReset();
@@ -145,6 +158,9 @@ public:
     bool FirewoodPanelOpen() const { return _openFirewood; }
     bool QuitQuestionOpen() const { return _openExit; }
     int CurrClickSlotIDX() const { return _currClickSlotIDX; }
+    bool PhotoPendingOrBurning() const { return _playPhotoBurnning; }
+    bool LastScreenShotResult() const { return _screenShotResult; }
+    const std::string& LastScreenShotFilePath() const { return _szScreenShotFilePaht; }
 
 private:
     // The remaining fire time at each grade's upper boundary.
@@ -218,6 +234,8 @@ private:
     Ref<Object> _objGameInfo, _objGameButtons;
     bool _screenShotResult = false;
     std::string _szScreenShotFilePaht;
+    // The picture burning away, frame by frame, in a texture of its own.
+    std::shared_ptr<PhotoBurnFx> _photoBurnFx;
     Ref<Object> _objTutorial;
     bool _shopOpen = false;
     int _envSoundStep = -1;

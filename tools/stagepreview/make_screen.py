@@ -196,19 +196,16 @@ def slot_info(n):
 
 def build_photo():
     burn = Node('Photo_Burn_P', at(PX, 1160, 400, 400),
-                comment('A picked photo drifts into the fire and chars from the bottom up.'),
-                Image('Textures/UI/photo_frame'),
-                Node('img_gallery', rel(0, 14, 340, 340), Image('Textures/UI/photo_empty')),
-                Node('Char', rel(0, -200, 400, 400, anchor=(0.5, 0.5), pivot=(0.5, 0), scale=(1, 0)),
-                     Image('Textures/UI/photo_char')),
+                comment('A picked photo drifts into the fire and burns away from the bottom up; the stage '
+                        'draws the burn into the picture itself, paper border included.'),
+                Node('img_gallery', rel(0, 0, 400, 400), Image('Textures/UI/photo_frame')),
                 El('Animation', [Clip('Photo_Burn', 12, False, [
                     Track('', 'pos', [(0, up(PX, 930)), (6, up(PX + 12, 1060), 'inout'), (11, up(PX, 1330), 'in'),
                                       (12, up(PX, 1350))]),
                     Track('', 'rot', [(0, -6), (3, 4, 'inout'), (6, -3, 'inout'), (9, 6, 'inout'), (12, 0)]),
                     Track('', 'scale', [(0, (0.5, 0.5)), (1, (0.72, 0.72), 'out'), (7, (0.62, 0.62), 'inout'),
                                         (11.5, (0.22, 0.22), 'in'), (12, (0.2, 0.2))]),
-                    Track('', 'alphaTree', [(0, 0), (1, 1, 'out'), (9.5, 1), (11.6, 0, 'in'), (12, 0)]),
-                    Track('Char', 'scale', [(0, (1, 0)), (2, (1, 0.05)), (9.5, (1, 1.02), 'in'), (12, (1, 1.02))]),
+                    Track('', 'alphaTree', [(0, 0), (0.6, 1, 'out'), (10.8, 1), (11.8, 0, 'in'), (12, 0)]),
                 ], note='Twelve seconds at speed 1; the stage plays it at speed 2.')],
                    clip='Photo_Burn'),
                 active=False)

@@ -4,6 +4,7 @@
 
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/services/Gallery.h"
 
 namespace platform {
 
@@ -137,6 +138,13 @@ void SdlBackend::PollEvents(Engine& engine) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: engine.RequestQuit(); break;
+            case SDL_DROPFILE:
+                // A picture dropped on the window answers a waiting pick.
+                if (e.drop.file) {
+                    Gallery::OnFileDropped(e.drop.file);
+                    SDL_free(e.drop.file);
+                }
+                break;
             case SDL_APP_WILLENTERBACKGROUND: engine.NotifyPause(true); break;
             case SDL_APP_DIDENTERFOREGROUND: engine.NotifyPause(false); break;
             case SDL_WINDOWEVENT:

@@ -1,0 +1,252 @@
+#include "platform/services/Gallery.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <thread>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/media/Texture.h"
+#include "platform/services/Share.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+struct PickState {
+    std::string picturesDir;  // as set; empty: the desktop's
+    std::string resolvedDir;  // the desktop's, asked once
+    std::deque<std::string> scripted;
+    Gallery::PickCallback pending;
+    int serial = 0;  // the pick a late dialog answer belongs to
+};
+
+PickState& State() {
+    static PickState state;
+    return state;
+}
+
+// Shared with the dialog threads, which may outlive a run.
+std::shared_ptr<Desktop::MainThreadQueue>& Queue() {
+    static auto queue = std::make_shared<Desktop::MainThreadQueue>();
+    return queue;
+}
+
+std::string Trimmed(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+// A plain file name: no folders, nothing hidden.
+bool PlainName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != ".." && name[0] != '.';
+}
+
+// Answers the waiting pick with path, once.
+void Answer(int serial, const std::string& path) {
+    PickState& s = State();
+    if (!s.pending || serial != s.serial) return;
+    Gallery::PickCallback callback = std::move(s.pending);
+    s.pending = nullptr;
+    callback(path);
+}
+
+// The dialog's argument vector, or empty when the desktop has none.
+std::vector<std::string> DialogCommand(const std::string& title) {
+    if (!Desktop::FindProgram("zenity").empty()) {
+        std::vector<std::string> argv{"zenity", "--file-selection",
+                                      "--file-filter=Pictures | *.png *.jpg *.jpeg *.bmp *.gif *.webp *.tga *.tif "
+                                      "*.tiff *.PNG *.JPG *.JPEG *.BMP *.GIF *.WEBP"};
+        if (!title.empty()) argv.push_back("--title=" + title);
+        return argv;
+    }
+    if (!Desktop::FindProgram("kdialog").empty()) {
+        std::vector<std::string> argv{"kdialog"};
+        if (!title.empty()) argv.insert(argv.end(), {"--title", title});
+        const char* home = std::getenv("HOME");
+        argv.insert(argv.end(), {"--getopenfilename", home && *home ? home : ".",
+                                 "image/png image/jpeg image/bmp image/gif image/webp image/tiff"});
+        return argv;
+    }
+    return {};
+}
+
+}  // namespace
+
+void Gallery::SetPicturesDir(const std::string& dir) { State().picturesDir = dir; }
+
+std::string Gallery::PicturesDir() {
+    PickState& s = State();
+    if (!s.picturesDir.empty()) return s.picturesDir;
+    if (s.resolvedDir.empty()) {
+        Desktop::ProgramRun run = Desktop::RunProgram({"xdg-user-dir", "PICTURES"});
+        std::string dir = run.started && run.exitCode == 0 ? Trimmed(run.output) : std::string();
+        if (dir.empty() || dir[0] != '/') {
+            const char* home = std::getenv("HOME");
+            dir = (fs::path(home && *home ? home : ".") / "Pictures").string();
+        }
+        s.resolvedDir = dir;
+    }
+    return s.resolvedDir;
+}
+
+PermissionResult Gallery::SaveImageToGallery(const Texture& texture, const std::string& album,
+                                             const std::string& fileName, const SaveCallback& callback) {
+    auto report = [&callback](bool ok, const std::string& path) {
+        if (callback) callback(ok, path);
+    };
+    if (!PlainName(album) || !PlainName(fileName) || !texture.Surface()) {
+        Log::Warning("Gallery: cannot save '" + fileName + "' into album '" + album + "'");
+        report(false, "");
+        return PermissionResult::Granted;
+    }
+    const fs::path dir = fs::path(PicturesDir()) / album;
+    const fs::path file = dir / fileName;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
+    const bool png = ext == ".png";
+    SDL_Surface* surface = texture.Surface();
+    const bool ok = !ec && (png ? IMG_SavePNG(surface, file.c_str()) : IMG_SaveJPG(surface, file.c_str(), 92)) == 0;
+    if (!ok) Log::Warning("Gallery: the picture could not be written : " + file.string());
+    report(ok, ok ? file.string() : std::string());
+    return PermissionResult::Granted;
+}
+
+PermissionResult Gallery::GetImageFromGallery(PickCallback callback, const std::string& title,
+                                              const std::string& mimeType) {
+    (void)mimeType;  // the dialogs are given picture types of their own
+    PickState& s = State();
+    if (s.pending) {
+        Log::Info("Gallery: a pick is already waiting");
+        return PermissionResult::Granted;
+    }
+    s.pending = std::move(callback);
+    const int serial = ++s.serial;
+    auto queue = Queue();
+    if (Application::isHeadless()) {
+        std::string path;
+        if (s.scripted.empty()) {
+            Log::Info("Gallery: no picture scripted for this pick");
+        } else {
+            path = s.scripted.front();
+            s.scripted.pop_front();
+        }
+        queue->Post([serial, path] { Answer(serial, path); });
+        return PermissionResult::Granted;
+    }
+    std::vector<std::string> argv = DialogCommand(title);
+    if (argv.empty()) {
+        Log::Info("Gallery: no file dialog on this desktop; drop a picture on the window to pick it");
+        return PermissionResult::Granted;
+    }
+    std::thread([queue, serial, argv] {
+        Desktop::ProgramRun run = Desktop::RunProgram(argv);
+        // 0: picked; 1: cancelled; anything else: the dialog could not show.
+        const bool failed = !run.started || (run.exitCode != 0 && run.exitCode != 1);
+        const std::string path = run.exitCode == 0 ? Trimmed(run.output) : std::string();
+        queue->Post([serial, path, failed, name = argv[0]] {
+            if (failed) {
+                Log::Info("Gallery: the file dialog (" + name + ") did not open; drop a picture on the window to pick it");
+                return;
+            }
+            Answer(serial, path);
+        });
+    }).detach();
+    return PermissionResult::Granted;
+}
+
+std::shared_ptr<Texture> Gallery::LoadImageAtPath(const std::string& path, int maxSize) {
+    if (path.empty()) return nullptr;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return nullptr;
+    const int longer = std::max(rgba->w, rgba->h);
+    if (maxSize > 0 && longer > maxSize) {
+        const double f = static_cast<double>(maxSize) / longer;
+        const int w = std::clamp(static_cast<int>(rgba->w * f + 0.5), 1, maxSize);
+        const int h = std::clamp(static_cast<int>(rgba->h * f + 0.5), 1, maxSize);
+        SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (scaled && SDL_SoftStretchLinear(rgba, nullptr, scaled, nullptr) != 0) {
+            SDL_FreeSurface(scaled);
+            scaled = nullptr;
+        }
+        SDL_FreeSurface(rgba);
+        if (!scaled) return nullptr;
+        rgba = scaled;
+    }
+    std::shared_ptr<Texture> tex = Texture::Create(rgba->w, rgba->h);
+    if (tex && tex->width() == rgba->w && tex->height() == rgba->h) {
+        SDL_Surface* dst = tex->Surface();
+        for (int y = 0; y < rgba->h; ++y)
+            std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, rgba->w * 4,
+                        static_cast<uint8_t*>(dst->pixels) + y * dst->pitch);
+        tex->SetName(fs::path(path).stem().string());
+        tex->Apply();
+    } else {
+        tex = nullptr;
+    }
+    SDL_FreeSurface(rgba);
+    return tex;
+}
+
+std::shared_ptr<Texture> Gallery::ReadScreen() {
+    Engine& engine = Engine::Get();
+    SDL_Renderer* target = engine.backend() ? engine.backend()->Renderer() : nullptr;
+    if (!target) return nullptr;
+    engine.RenderNow();
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(target, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
+    std::shared_ptr<Texture> tex = Texture::Create(w, h);
+    if (!tex) return nullptr;
+    SDL_Surface* s = tex->Surface();
+    if (SDL_RenderReadPixels(target, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+        Log::Warning(std::string("Gallery: the screen could not be read : ") + SDL_GetError());
+        return nullptr;
+    }
+    tex->Apply();
+    return tex;
+}
+
+void Gallery::OnFileDropped(const std::string& path) {
+    PickState& s = State();
+    if (!s.pending) {
+        Log::Info("Gallery: a file was dropped, but no pick is waiting : " + path);
+        return;
+    }
+    Answer(s.serial, path);
+}
+
+void Gallery::ScriptPick(const std::string& path) { State().scripted.push_back(path); }
+
+bool Gallery::PickPending() { return static_cast<bool>(State().pending); }
+
+void Gallery::Pump() { Queue()->Run(); }
+
+void Gallery::AttachToEngine(Engine& engine) {
+    engine.AddFrameStartHook([] {
+        Gallery::Pump();
+        Share::Pump();
+    });
+}
+
+void Gallery::Reset() {
+    PickState& s = State();
+    s.scripted.clear();
+    s.pending = nullptr;
+    ++s.serial;
+    Queue()->Clear();
+    Share::Reset();
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+// The picture gallery, behind the interface a phone's gallery plugin
+// implements: save a picture into an album, pick a picture, load a picture
+// file into a texture.
+//
+// On the desktop an album is a folder under the player's pictures folder
+// (`xdg-user-dir PICTURES`, else ~/Pictures; SetPicturesDir overrides it).
+// Picking opens the desktop's file dialog (zenity or kdialog) on a worker
+// thread; without one, the pick waits for a picture dropped on the window.
+// Headless runs never open a dialog: their picks are scripted, and an
+// unscripted pick is a cancel. Pick reports reach the game on the main
+// thread, from Pump().
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/services/Permissions.h"
+
+namespace platform {
+
+class Engine;
+class Texture;
+
+class Gallery {
+public:
+    using SaveCallback = std::function<void(bool success, const std::string& path)>;
+    // An empty path: the player cancelled.
+    using PickCallback = std::function<void(const std::string& path)>;
+
+    // The pictures folder; empty goes back to the desktop's own.
+    static void SetPicturesDir(const std::string& dir);
+    static std::string PicturesDir();
+
+    // Writes the texture as a JPG (or PNG, by the name's extension) into
+    // the album's folder; the callback runs before this returns.
+    static PermissionResult SaveImageToGallery(const Texture& texture, const std::string& album,
+                                               const std::string& fileName, const SaveCallback& callback);
+    // Opens the picker; the callback runs later, on the main thread, once.
+    static PermissionResult GetImageFromGallery(PickCallback callback, const std::string& title,
+                                                const std::string& mimeType);
+    // A readable texture of the image file, scaled down (keeping its shape)
+    // to fit maxSize on its longer side; none when the file is not a picture.
+    static std::shared_ptr<Texture> LoadImageAtPath(const std::string& path, int maxSize);
+
+    // The frame drawn now and read back, the size of the screen in pixels.
+    static std::shared_ptr<Texture> ReadScreen();
+
+    // A file dropped on the window answers the pick that waits.
+    static void OnFileDropped(const std::string& path);
+    // Headless: the answer of the next pick (an empty path cancels it).
+    static void ScriptPick(const std::string& path);
+    static bool PickPending();
+
+    static void Pump();
+    // Delivers gallery and share reports at each frame start.
+    static void AttachToEngine(Engine& engine);
+    static void Reset();
+};
+
+}  // namespace platform
