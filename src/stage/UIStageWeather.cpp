@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/media/AudioSource.h"
 #include "popups/UIPopupMsgBox.h"
 #include "stage/StageView.h"
 #include "stage/UIStage.h"
@@ -52,6 +53,12 @@ void UIStage::CheckEnvironment() {
             _arrRainFXName[k], anchor ? anchor->transformRef() : Ref<Transform>(), {0, 0, 0}, {0, 0, 0}, {1, 1, 1},
             {0, 0, 0}, EFFECT_TYPE_FIX, true);
     }
+    // The rain's own sound is an effect sound: the player's switch silences it.
+    const float rainVolume = GameMgr::Instance().GetOption(OPTION_SOUND_EFF) ? 1.0f : 0.0f;
+    for (const EffectElementPtr& fx : _rainFXElement)
+        if (fx && fx->_particleObj)
+            for (const auto& src : fx->_particleObj->GetComponentsInChildren<platform::AudioSource>(true))
+                src->SetVolume(rainVolume);
     _currWeather = WEATHER_RAIN;
     Show(_objUmbrella, true);
 }

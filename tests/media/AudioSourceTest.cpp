@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,56 @@ TEST_F(AudioSourceTest, NothingPlaysWithoutClipOrWhileInactive) {
     EXPECT_FALSE(source_->isPlaying());
 }
 
+TEST_F(AudioSourceTest, PlayOnAwakeStartsOnEveryActivation) {
+    Ref<Object> obj = source_->gameObject();
+    source_->SetClip(half_);
+    source_->SetLoop(true);
+    source_->SetPlayOnAwake(true);
+    EXPECT_FALSE(source_->isPlaying());  // nothing before its first frame
+    fresh_.Frame(kStep);
+    EXPECT_TRUE(source_->isPlaying());
+    fresh_.Frames(20, kStep);
+    EXPECT_TRUE(source_->isPlaying());
+    EXPECT_GT(source_->time(), 0.3f);  // one play, not one per frame
+
+    // Hidden, it is silent and the frame's end stops it; shown again, it starts over.
+    obj->SetActive(false);
+    EXPECT_FALSE(source_->isPlaying());
+    AudioDevice::Main().StopInactiveSources();
+    fresh_.Frames(3, kStep);
+    obj->SetActive(true);
+    fresh_.Frame(kStep);
+    EXPECT_TRUE(source_->isPlaying());
+    EXPECT_FLOAT_EQ(source_->time(), 0.0f);
+
+    // Put back and taken out of a pool between two frames, and a disabled source enabled again.
+    struct Case { const char* name; std::function<void(bool)> show; };
+    const Case cases[] = {{"object", [&](bool on) { obj->SetActive(on); }},
+                          {"component", [&](bool on) { source_->SetEnabled(on); }}};
+    for (const Case& c : cases) {
+        fresh_.Frames(10, kStep);
+        c.show(false);
+        AudioDevice::Main().StopInactiveSources();
+        c.show(true);
+        EXPECT_FALSE(source_->isPlaying()) << c.name;
+        fresh_.Frame(kStep);
+        EXPECT_TRUE(source_->isPlaying()) << c.name;
+        EXPECT_FLOAT_EQ(source_->time(), 0.0f) << c.name;
+    }
+
+    // A one-shot that has finished stays quiet while its object stays active.
+    source_->SetLoop(false);
+    source_->Play();
+    fresh_.Frames(40, kStep);
+    EXPECT_FALSE(source_->isPlaying());
+
+    // Without the flag nothing starts by itself.
+    Ref<AudioSource> plain = Object::Create("Plain")->AddComponent<AudioSource>();
+    plain->SetClip(half_);
+    fresh_.Frames(2, kStep);
+    EXPECT_FALSE(plain->isPlaying());
+}
+
 TEST_F(AudioSourceTest, VolumeIsClamped) {
     for (auto [in, out] : std::vector<std::pair<float, float>>{{0.4f, 0.4f}, {-1, 0}, {3, 1}, {NAN, 0}}) {
         source_->SetVolume(in);
@@ -229,7 +280,7 @@ TEST(AudioTemplate, ReadsSourceSettingsAndClip) {
     platform::Assets::Main().Clear();
     testing_support::FreshWorld fresh;
     auto t = platform::Template::Parse(
-        "<Node name='Src'><AudioSource clip='Sounds/Tick' volume='0.5' loop='1' doppler='0' minDistance='2' "
+        "<Node name='Src'><AudioSource clip='Sounds/Tick' volume='0.5' loop='1' playOnAwake='1' doppler='0' minDistance='2' "
         "maxDistance='60'/><AudioLowPassFilter enabled='0'/><Node name='Deaf'><AudioSource clip='Sounds/None'/>"
         "</Node></Node>",
         "test");
@@ -242,6 +293,7 @@ TEST(AudioTemplate, ReadsSourceSettingsAndClip) {
     EXPECT_FLOAT_EQ(src->clip()->length(), 0.1f);
     EXPECT_FLOAT_EQ(src->volume(), 0.5f);
     EXPECT_TRUE(src->loop());
+    EXPECT_TRUE(src->playOnAwake());
     EXPECT_FLOAT_EQ(src->dopplerLevel(), 0.0f);
     EXPECT_FLOAT_EQ(src->maxDistance(), 60.0f);
     EXPECT_FALSE(obj->GetComponent<platform::AudioLowPassFilter>()->enabled());
@@ -249,6 +301,7 @@ TEST(AudioTemplate, ReadsSourceSettingsAndClip) {
     Ref<AudioSource> deaf = obj->transform().Find("Deaf")->object().GetComponent<AudioSource>();
     ASSERT_TRUE(deaf);
     EXPECT_FALSE(deaf->clip());
+    EXPECT_FALSE(deaf->playOnAwake());
     EXPECT_TRUE(log.ContainsPart("audio clip not found : Sounds/None"));
     platform::Assets::Main().Clear();
     platform::ResourceStore::Main().SetRoot(VOSKET_TEST_RESOURCES);

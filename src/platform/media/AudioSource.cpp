@@ -44,6 +44,15 @@ void AudioSource::SetVolume(float v) {
 
 void AudioSource::SetLoop(bool loop) { loop_ = loop; }
 
+void AudioSource::Update() {
+    // Updates run only while active and enabled, so a gap in the frames seen
+    // means the source was inactive in between and has just woken up.
+    const long long frame = Clock::Main().frameCount;
+    const bool woke = lastActiveFrame_ < frame - 1;
+    lastActiveFrame_ = frame;
+    if (playOnAwake_ && woke && !isPlaying()) Play();
+}
+
 void AudioSource::Play() {
     Stop();
     if (!clip_ || !isActiveAndEnabled()) return;
@@ -65,6 +74,9 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
+    // Stopped because it went inactive (the frame's end does that): whenever
+    // it is active again, that is a wake-up, even on the very next frame.
+    if (!isActiveAndEnabled()) lastActiveFrame_ = -2;
     state_ = State::Stopped;
     AudioDevice::Main().Untrack(this);
     if (UsableChannel(channel_, channelGeneration_)) Mix_HaltChannel(channel_);
@@ -128,7 +140,7 @@ void AudioSource::ApplyChannelVolume() {
 }
 
 void RegisterAudioTemplateReaders() {
-    // <AudioSource clip="Sounds/..." volume="1" loop="0" doppler="1"
+    // <AudioSource clip="Sounds/..." volume="1" loop="0" playOnAwake="0" doppler="1"
     //              spatialBlend="0" minDistance="1" maxDistance="500"/>
     Template::RegisterReader("AudioSource", [](Object& obj, const pugi::xml_node& e, TemplateBuild& build) {
         Ref<AudioSource> src = obj.AddComponent<AudioSource>();
@@ -140,6 +152,7 @@ void RegisterAudioTemplateReaders() {
         }
         src->SetVolume(Attr::Float(e, "volume", 1));
         src->SetLoop(Attr::Bool(e, "loop", false));
+        src->SetPlayOnAwake(Attr::Bool(e, "playOnAwake", false));
         src->SetDopplerLevel(Attr::Float(e, "doppler", 1));
         src->SetSpatialBlend(Attr::Float(e, "spatialBlend", 0));
         src->SetDistances(Attr::Float(e, "minDistance", 1), Attr::Float(e, "maxDistance", 500));

@@ -23,6 +23,11 @@ public:
     void SetVolume(float v);  // clamped to 0..1
     bool loop() const { return loop_; }
     void SetLoop(bool loop);
+    // Starts the clip on the first frame the source is active, and again each
+    // time its object (or the source) comes back from being inactive, as a
+    // pooled effect does when it is reused.
+    bool playOnAwake() const { return playOnAwake_; }
+    void SetPlayOnAwake(bool on) { playOnAwake_ = on; }
 
     // Kept for the sources' settings; the game is 2D and nothing pans.
     float dopplerLevel() const { return dopplerLevel_; }
@@ -50,6 +55,7 @@ public:
     // Seconds into the clip (the silent back end's count in both modes).
     float time() const;
 
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -63,6 +69,8 @@ private:
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1;
     bool loop_ = false;
+    bool playOnAwake_ = false;
+    long long lastActiveFrame_ = -2;  // the last frame the source was seen active
     float dopplerLevel_ = 1;
     float spatialBlend_ = 0;
     float minDistance_ = 1;
