@@ -140,7 +140,7 @@ Stereo rainLoop() {
         Mono roll = thunderRoll(rng, r.seconds);
         addPanned(far, roll, long(samples(r.at)), 0.15 * r.level, r.pan, true);
     }
-    addDistant(out, far, 0.5, 900);
+    addDistant(out, far, 0.5, 1400);
     return out;
 }
 

@@ -233,6 +233,19 @@ Stereo withReverb(const Stereo& dry, double wet, double room) {
     return out;
 }
 
+// Thunder far off, heard after the lightning: a dark roll with a long tail.
+Stereo thunder() {
+    Rng rng(0x7D0E);
+    Mono roll = thunderRoll(rng, 4.0);
+    lowpassAll(roll, 1400);
+    roll.resize(samples(4.6));
+    Stereo dry;
+    dry.l = dry.r = roll;
+    Mono out = withReverb(dry, 1.2, 0.86).l;
+    fadeEdges(out, 0.01, 0.4);
+    return asMono(out);
+}
+
 // The logo sting. It is played on the music source with looping on and is
 // replaced after about seven seconds, so the file carries the sting followed
 // by quiet until then: the loop never comes round while it is heard.
@@ -346,6 +359,8 @@ std::vector<SoundDef> effectSounds() {
         {kDir + "UI_Developer", Kind::Effect, false, false, uiDeveloper},
         {kDir + "UI_Photo_Burn", Kind::Effect, false, false, uiPhotoBurn},
         {kDir + "UI_Wrong", Kind::Effect, false, false, uiWrong},
+        // Distant, so a little under the other effects.
+        {kDir + "Thunder", Kind::Effect, false, false, thunder, -3.0},
         {kDir + "Intro", Kind::Sting, true, false, intro},
         {kDir + "UI_Entrance", Kind::Sting, true, false, entrance},
     };

@@ -285,7 +285,7 @@ Mono thunderRoll(Rng& rng, double seconds) {
     const int count = 3 + rng.below(2);
     for (int k = 0; k < count; ++k) {
         parts.push_back({at, rng.range(0.15, 0.4), rng.range(1.0, 1.8) * seconds / 4.0,
-                         (k == 0 ? 1.0 : rng.range(0.5, 0.85)) / (1.0 + 0.25 * k), rng.range(90, 170) / (1 + 0.15 * k)});
+                         (k == 0 ? 1.0 : rng.range(0.5, 0.85)) / (1.0 + 0.25 * k), rng.range(150, 300) / (1 + 0.15 * k)});
         at += rng.range(0.35, 0.9) * seconds / 4.0;
     }
     PeriodicDrift grain(rng, seconds, 2, std::max(3, int(seconds * 6)));
@@ -305,7 +305,7 @@ Mono thunderRoll(Rng& rng, double seconds) {
         }
         brown = 0.996 * brown + 0.05 * rng.bipolar();
         double cutoff = wsum > 1e-9 ? hz / wsum : 120.0;
-        double v = lp2.lp(lp1.lp(brown, cutoff, 0.7), cutoff * 1.8, 0.7);
+        double v = lp2.lp(lp1.lp(brown, cutoff, 0.7), cutoff * 2.5, 0.7);
         v = hp.hp(v, 28);
         double g = 1.0 + 0.35 * grain.at(t);
         out[j] = static_cast<float>(env * g * v);
