@@ -266,18 +266,22 @@ private:
             const float glow = 1 - k;
             const Rgb c = k < 0.4f ? Mix({255, 244, 170}, {255, 150, 40}, k / 0.4f)
                                    : Mix({255, 150, 40}, {200, 40, 20}, (k - 0.4f) / 0.6f);
-            const int size = k < 0.3f ? 4 : (k < 0.7f ? 3 : 2);
-            const int x0 = static_cast<int>(e.x), y0 = static_cast<int>(e.y);
-            for (int y = y0; y < y0 + size; ++y)
-                for (int x = x0; x < x0 + size; ++x) {
-                    if (x < 0 || y < 0 || x >= kSize || y >= kSize) continue;
+            // A soft round spark that shrinks as it cools.
+            const float radius = 2.6f - 1.4f * k;
+            const int x0 = static_cast<int>(std::floor(e.x - radius)), x1 = static_cast<int>(std::ceil(e.x + radius));
+            const int y0 = static_cast<int>(std::floor(e.y - radius)), y1 = static_cast<int>(std::ceil(e.y + radius));
+            for (int y = std::max(0, y0); y <= std::min(kSize - 1, y1); ++y)
+                for (int x = std::max(0, x0); x <= std::min(kSize - 1, x1); ++x) {
+                    const float fall = 1 - std::hypot(x + 0.5f - e.x, y + 0.5f - e.y) / radius;
+                    if (fall <= 0) continue;
+                    const float light = glow * std::min(1.0f, fall * 1.8f);
                     uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
                     const float a = p[3] / 255.0f;
                     // Light adds up over the picture; over nothing it is the ember alone.
-                    p[0] = Byte(p[0] * a + c.r * glow);
-                    p[1] = Byte(p[1] * a + c.g * glow);
-                    p[2] = Byte(p[2] * a + c.b * glow);
-                    p[3] = Byte(std::max(float(p[3]), 255 * glow));
+                    p[0] = Byte(p[0] * a + c.r * light);
+                    p[1] = Byte(p[1] * a + c.g * light);
+                    p[2] = Byte(p[2] * a + c.b * light);
+                    p[3] = Byte(std::max(float(p[3]), 255 * light));
                 }
         }
     }
