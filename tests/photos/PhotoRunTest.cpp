@@ -98,6 +98,7 @@ TEST(PhotoRun, ScreenshotGoesIntoTheAlbumWithoutThePanelsAndShareDecidesTheBox) 
         .Add(t + 1.6, "share fail")
         .Add(t + 1.6, "tap btn_view")
         .Add(t + 2.1, "dump")
+        .Add(t + 2.1, "screenshot " + (dir / "restored.png").string())
         .Add(t + 2.4, "tap btn_view")  // nothing scripted: headless has nothing to share with
         .Add(t + 2.9, "dump");
     PhotoRun r = RunPhotos(dir, s, t + 3);
@@ -132,6 +133,10 @@ TEST(PhotoRun, ScreenshotGoesIntoTheAlbumWithoutThePanelsAndShareDecidesTheBox) 
     const int gaugeText = frame.CountIn(0, 170, 520, 520, Bright);
     EXPECT_GT(gaugeText, 400);
     EXPECT_LT(shot.CountIn(0, 170, 520, 520, Bright), gaugeText / 8);
+    // Shown again after the capture.
+    Picture restored(dir / "restored.png");
+    ASSERT_TRUE(restored.s);
+    EXPECT_GT(restored.CountIn(0, 170, 520, 520, Bright), gaugeText / 2);
 }
 
 // A picture no part of the night scene shares a colour with: magenta and
