@@ -86,12 +86,16 @@ std::string Gallery::PicturesDir() {
     PickState& s = State();
     if (!s.picturesDir.empty()) return s.picturesDir;
     if (s.resolvedDir.empty()) {
+        const char* homeEnv = std::getenv("HOME");
+        const fs::path home = homeEnv && *homeEnv ? homeEnv : ".";
         Desktop::ProgramRun run = Desktop::RunProgram({"xdg-user-dir", "PICTURES"});
         std::string dir = run.started && run.exitCode == 0 ? Trimmed(run.output) : std::string();
-        if (dir.empty() || dir[0] != '/') {
-            const char* home = std::getenv("HOME");
-            dir = (fs::path(home && *home ? home : ".") / "Pictures").string();
-        }
+        // Unconfigured, xdg-user-dir answers the home folder itself.
+        std::error_code ec;
+        const bool isHome = !dir.empty() && (fs::path(dir).lexically_normal() == (home / "").lexically_normal() ||
+                                             fs::path(dir).lexically_normal() == home.lexically_normal() ||
+                                             fs::equivalent(dir, home, ec));
+        if (dir.empty() || dir[0] != '/' || isHome) dir = (home / "Pictures").string();
         s.resolvedDir = dir;
     }
     return s.resolvedDir;
