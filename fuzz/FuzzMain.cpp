@@ -14,3 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::ResourceStore::Main().SetRoot(VOSKET_FUZZ_RESOURCES);
     return 0;
 }
+
+// fontconfig keeps its configuration for the life of the process (the font
+// lookup of the first drawn label); that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

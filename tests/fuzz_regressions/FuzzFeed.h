@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
@@ -29,10 +30,12 @@
 #include "platform/resources/PrefStore.h"
 #include "platform/resources/ResourceStore.h"
 #include "platform/resources/Template.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/media/Animation.h"
 #include "platform/media/Animator.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/ParticleSystem.h"
+#include "platform/media/Renderer.h"
 #include "platform/media/Tween.h"
 #include "platform/ui/UIReaders.h"
 #include "table/DataTableMgr.h"
@@ -133,13 +136,18 @@ private:
 // ---- templates
 
 // Input: a template's text. It is parsed, built in a fresh world with every
-// component reader the game registers, run for a few frames and torn down.
-// Art and sound paths resolve against whatever resource root is current.
+// component reader the game registers, run for a few frames, drawn once
+// into a small offscreen frame and torn down. Art and sound paths resolve
+// against whatever resource root is current.
 class TemplateFeeder {
 public:
     static constexpr int kFrames = 3;
 
-    TemplateFeeder() {
+    TemplateFeeder() : screen_(platform::Engine::Get().screen()) {
+        platform::ScreenSettings& screen = platform::Engine::Get().screen();
+        screen.width = 108;  // a tenth of the design size keeps drawing cheap
+        screen.height = 192;
+        backend_.Init(screen);
         platform::RegisterUIComponents();
         platform::RegisterParticleTemplateReaders();
         platform::RegisterAnimatorTemplateReaders();
@@ -148,7 +156,10 @@ public:
         platform::RegisterAudioTemplateReaders();
         Framework::UI::RegisterUIFrameworkReaders();
     }
-    ~TemplateFeeder() { platform::Assets::Main().Clear(); }
+    ~TemplateFeeder() {
+        platform::Assets::Main().Clear();
+        platform::Engine::Get().screen() = screen_;
+    }
     TemplateFeeder(const TemplateFeeder&) = delete;
     TemplateFeeder& operator=(const TemplateFeeder&) = delete;
 
@@ -168,12 +179,17 @@ public:
                     world.RunUpdates();
                 }
                 world.RunDestroys();
+                if (SDL_Renderer* target = backend_.Renderer()) platform::Renderer::Main().DrawFrame(target);
             }
         }
         platform::Clock::Main().Reset();
         platform::Assets::Main().Clear();
         return problem;
     }
+
+private:
+    platform::ScreenSettings screen_;
+    platform::HeadlessBackend backend_;
 };
 
 // ---- preferences

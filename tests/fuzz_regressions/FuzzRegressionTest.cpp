@@ -26,13 +26,16 @@ std::vector<fs::path> SavedInputs(const std::string& harness) {
     return files;
 }
 
+// How many inputs it replayed.
 template <class Feeder>
-void ReplaySaved(const std::string& harness, Feeder& feeder) {
-    for (const fs::path& file : SavedInputs(harness)) {
+size_t ReplaySaved(const std::string& harness, Feeder& feeder) {
+    std::vector<fs::path> files = SavedInputs(harness);
+    for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
         std::string bytes = fuzz_feed::ReadFile(file);
         EXPECT_EQ(feeder.Feed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), "");
     }
+    return files.size();
 }
 
 std::string Repeat(const std::string& piece, int times) {
@@ -45,16 +48,18 @@ std::string Repeat(const std::string& piece, int times) {
 constexpr int kDeep = 100000;  // far past what the stack holds for one frame a level
 
 TEST(FuzzRegressions, SavedInputsReplayCleanly) {
+    size_t replayed = 0;
     {
         fuzz_feed::TableFeeder tables;
-        ReplaySaved("table", tables);
+        replayed += ReplaySaved("table", tables);
     }
     {
         fuzz_feed::TemplateFeeder templates;
-        ReplaySaved("template", templates);
+        replayed += ReplaySaved("template", templates);
     }
     fuzz_feed::PrefsFeeder prefs;
-    ReplaySaved("prefs", prefs);
+    replayed += ReplaySaved("prefs", prefs);
+    EXPECT_GT(replayed, 0u) << "no saved inputs under " << VOSKET_TEST_FIXTURES << "/fuzz";
 }
 
 TEST(FuzzRegressions, DeeplyNestedCellTextIsStillRead) {
