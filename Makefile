@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test test-main test-asan bench fuzz clean
+.PHONY: all deps build run test test-main test-asan bench soak fuzz clean
 
 all: build
 
@@ -33,8 +33,21 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# The benchmarks, then ten minutes of headless play under the probe: start-up,
+# peak memory and the preference store's writes per minute.
+BENCH_DATA ?= /tmp/vosket-bench-play
 bench: build
 	@if [ -x $(BUILD)/bench/vosket_bench ]; then ./$(BUILD)/bench/vosket_bench; else echo "no benchmarks built"; fi
+	@rm -rf $(BENCH_DATA) && mkdir -p $(BENCH_DATA)
+	./$(BUILD)/bench/vosket_probe --rich --play 10:600:60 -- --headless --seconds 600 --data-dir $(BENCH_DATA) --log $(BENCH_DATA)/run.log
+
+# A day of game clock at a 0.1 s step with play throughout; prints the
+# counts every simulated hour and fails when one grows after warm-up.
+SOAK_SECONDS ?= 86400
+SOAK_DATA ?= /tmp/vosket-soak
+soak: build
+	@rm -rf $(SOAK_DATA) && mkdir -p $(SOAK_DATA)
+	./$(BUILD)/bench/vosket_probe --every 3600 --flat --rich --play 10:$(SOAK_SECONDS):1800 -- --headless --dt 0.1 --seconds $(SOAK_SECONDS) --data-dir $(SOAK_DATA) --log $(SOAK_DATA)/run.log
 
 # The file-reader fuzzers, FUZZ_SECONDS each; fails when one finds a crash
 # (the input is left in $(FUZZ_BUILD)/crashes/).

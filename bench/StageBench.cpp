@@ -1,0 +1,80 @@
+// The stage as a player feels it: the frame loop's work on a fully loaded
+// stage (eight items, rain, the top grade, the firewood panel), one drawn
+// frame of it offscreen at the phone's two common sizes, and the in-process
+// start-up from loading the start scene to the stage's first update.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "LoadedStage.h"
+#include "platform/resources/Assets.h"
+
+namespace {
+
+using bench_support::LoadedStage;
+
+// Engine::RunFrame() headless, nothing drawn.
+void BM_StageFrame(benchmark::State& state) {
+    LoadedStage stage;
+    if (!stage.Load()) {
+        state.SkipWithError(("the stage did not load: " + stage.Describe()).c_str());
+        return;
+    }
+    platform::Engine& e = platform::Engine::Get();
+    for (auto _ : state) e.RunFrame();
+    if (!stage.Ready()) state.SkipWithError(("the stage changed meanwhile: " + stage.Describe()).c_str());
+}
+BENCHMARK(BM_StageFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One frame drawn by the software renderer into the offscreen surface.
+void BM_StageRenderedFrame(benchmark::State& state) {
+    LoadedStage stage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!stage.Load()) {
+        state.SkipWithError(("the stage did not load: " + stage.Describe()).c_str());
+        return;
+    }
+    platform::Engine& e = platform::Engine::Get();
+    // A few seconds of drawn frames first: the art each size needs is
+    // rasterised on its first draws.
+    stage.backend().SetRenderEveryFrame(true);
+    stage.Frames(180);
+    stage.backend().SetRenderEveryFrame(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.RunFrame();  // the game moves on between pictures
+        state.ResumeTiming();
+        e.RenderNow();
+    }
+}
+BENCHMARK(BM_StageRenderedFrame)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// From an engine with nothing loaded (asset caches empty) to the stage's
+// first update, the logo's waiting excluded: headless frames do not wait.
+void BM_StartUpToFirstStageFrame(benchmark::State& state) {
+    int frames = 0;
+    for (auto _ : state) {
+        platform::Assets::Main().Clear();
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            LoadedStage stage;
+            frames = stage.EnterStage();
+            const auto t1 = std::chrono::steady_clock::now();
+            state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+            if (!LoadedStage::Stage()) state.SkipWithError("the stage never came");
+        }
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_StartUpToFirstStageFrame)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
