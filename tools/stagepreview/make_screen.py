@@ -96,7 +96,7 @@ def build_buttons():
     x = 976
     menu = Node('menu', stretch(),
                 round_button('btn_store', x, 440, 'Textures/Icon/icon_shop', 1, 'Store'),
-                round_button('btn_camera', x, 615, 'Textures/Icon/icon_photo', 3, 'Camera'),
+                round_button('btn_camera', x, 615, 'Textures/Icon/icon_photo', 3, 'Photo'),
                 round_button('btn_view', x, 790, 'Textures/Icon/icon_camera', 7, 'Screenshot'),
                 round_button('btn_settings', x, 965, 'Textures/Icon/icon_options', 2, 'Options'))
     return Node('button', stretch(),
