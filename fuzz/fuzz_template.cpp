@@ -1,9 +1,15 @@
 // Templates: the bytes are a template's text, built with every reader.
+// VOSKET_FUZZ_DRAW=1 also draws each one into a small offscreen frame.
+#include <cstdlib>
+
 #include "FuzzMain.h"
 #include "fuzz_regressions/FuzzFeed.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static auto* feeder = new fuzz_feed::TemplateFeeder();
+    static auto* feeder = [] {
+        const char* draw = std::getenv("VOSKET_FUZZ_DRAW");
+        return new fuzz_feed::TemplateFeeder(draw && draw[0] == '1');
+    }();
     fuzz_main::Judge(feeder->Feed(data, size));
     return 0;
 }

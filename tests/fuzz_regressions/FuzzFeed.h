@@ -136,14 +136,14 @@ private:
 // ---- templates
 
 // Input: a template's text. It is parsed, built in a fresh world with every
-// component reader the game registers, run for a few frames, drawn once
-// into a small offscreen frame and torn down. Art and sound paths resolve
-// against whatever resource root is current.
+// component reader the game registers, run for a few frames, with draw set
+// also drawn once into a small offscreen frame, and torn down. Art and sound
+// paths resolve against whatever resource root is current.
 class TemplateFeeder {
 public:
     static constexpr int kFrames = 3;
 
-    TemplateFeeder() : screen_(platform::Engine::Get().screen()) {
+    explicit TemplateFeeder(bool draw = false) : draw_(draw), screen_(platform::Engine::Get().screen()) {
         platform::ScreenSettings& screen = platform::Engine::Get().screen();
         screen.width = 108;  // a tenth of the design size keeps drawing cheap
         screen.height = 192;
@@ -179,7 +179,8 @@ public:
                     world.RunUpdates();
                 }
                 world.RunDestroys();
-                if (SDL_Renderer* target = backend_.Renderer()) platform::Renderer::Main().DrawFrame(target);
+                if (SDL_Renderer* target = draw_ ? backend_.Renderer() : nullptr)
+                    platform::Renderer::Main().DrawFrame(target);
             }
         }
         platform::Clock::Main().Reset();
@@ -188,6 +189,7 @@ public:
     }
 
 private:
+    bool draw_;
     platform::ScreenSettings screen_;
     platform::HeadlessBackend backend_;
 };
