@@ -39,7 +39,7 @@ BENCH_DATA ?= /tmp/vosket-bench-play
 bench: build
 	@if [ -x $(BUILD)/bench/vosket_bench ]; then ./$(BUILD)/bench/vosket_bench; else echo "no benchmarks built"; fi
 	@rm -rf $(BENCH_DATA) && mkdir -p $(BENCH_DATA)
-	./$(BUILD)/bench/vosket_probe --rich --play 10:600:60 -- --headless --seconds 600 --data-dir $(BENCH_DATA) --log $(BENCH_DATA)/run.log
+	./$(BUILD)/bench/vosket_probe --rich --play 10:600:60 -- --headless --seconds 600 --data-dir $(BENCH_DATA) --log $(BENCH_DATA)/run.log 2>$(BENCH_DATA)/stderr.txt
 
 # A day of game clock at a 0.1 s step with play throughout; prints the
 # counts every simulated hour and fails when one grows after warm-up.
@@ -47,7 +47,7 @@ SOAK_SECONDS ?= 86400
 SOAK_DATA ?= /tmp/vosket-soak
 soak: build
 	@rm -rf $(SOAK_DATA) && mkdir -p $(SOAK_DATA)
-	./$(BUILD)/bench/vosket_probe --every 3600 --flat --rich --play 10:$(SOAK_SECONDS):1800 -- --headless --dt 0.1 --seconds $(SOAK_SECONDS) --data-dir $(SOAK_DATA) --log $(SOAK_DATA)/run.log
+	./$(BUILD)/bench/vosket_probe --every 3600 --flat --rich --play 10:$(SOAK_SECONDS):1800 -- --headless --dt 0.1 --seconds $(SOAK_SECONDS) --data-dir $(SOAK_DATA) --log $(SOAK_DATA)/run.log 2>$(SOAK_DATA)/stderr.txt
 
 # The file-reader fuzzers, FUZZ_SECONDS each; fails when one finds a crash
 # (the input is left in $(FUZZ_BUILD)/crashes/).
