@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -33,7 +34,71 @@ SDL_Surface* RasteriseSvg(const std::string& svg, int w, int h) {
     SDL_RWclose(rw);
     return ToRgba(s);
 }
+
+// The whole-pixel width and height written on the root <svg> element, as
+// the rasteriser takes them for the natural size; false when they are not
+// plain whole numbers (then the art is rasterised to find out).
+bool SvgNaturalSize(const std::string& svg, int& w, int& h) {
+    const size_t open = svg.find("<svg");
+    if (open == std::string::npos) return false;
+    const size_t close = svg.find('>', open);
+    if (close == std::string::npos) return false;
+    const std::string tag = svg.substr(open, close - open);
+    auto attr = [&tag](const char* name, int& out) {
+        for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+            if (at == 0 || (tag[at - 1] != ' ' && tag[at - 1] != '\n' && tag[at - 1] != '\t')) continue;
+            size_t i = at + std::strlen(name);
+            if (i + 1 >= tag.size() || tag[i] != '=' || (tag[i + 1] != '"' && tag[i + 1] != '\'')) continue;
+            const char quote = tag[i + 1];
+            const size_t end = tag.find(quote, i + 2);
+            if (end == std::string::npos) return false;
+            std::string v = tag.substr(i + 2, end - i - 2);
+            if (v.size() > 2 && v.compare(v.size() - 2, 2, "px") == 0) v.resize(v.size() - 2);
+            if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos) return false;
+            out = std::stoi(v);
+            return out > 0;
+        }
+        return false;
+    };
+    return attr("width", w) && attr("height", h);
+}
+
+bool AnyTranslucent(SDL_Surface* s) {
+    if (!s) return false;
+    bool found = false;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h && !found; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] != 255) {
+                found = true;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return found;
+}
 }  // namespace
+
+// Vector art read with its size on the root element waits for its natural
+// size raster until something asks for those pixels: loading a screen then
+// parses no art, and what is only drawn scaled is never rasterised twice.
+SDL_Surface* Texture::EnsureSurface() const {
+    if (!surface_ && isVector() && !rasterTried_) {
+        rasterTried_ = true;
+        surface_ = RasteriseSvg(svg_, 0, 0);
+        if (!surface_) {
+            Log::Warning(std::string("Texture could not be decoded : ") + IMG_GetError());
+        } else {
+            if (surface_->w != width_ || surface_->h != height_)
+                Log::Warning("Texture " + name_ + " : natural size " + std::to_string(surface_->w) + "x" +
+                             std::to_string(surface_->h) + " differs from its header");
+            if (!alphaKnown_) hasAlpha_ = AnyTranslucent(surface_);
+            alphaKnown_ = true;
+        }
+    }
+    return surface_;
+}
 
 Texture::~Texture() {
     DropGpu();
@@ -60,7 +125,13 @@ std::shared_ptr<Texture> Texture::LoadMemory(const std::string& bytes, bool svg)
     std::shared_ptr<Texture> t(new Texture());
     if (svg) {
         t->svg_ = bytes;
+        if (SvgNaturalSize(bytes, t->width_, t->height_)) {
+            t->hasAlpha_ = true;  // until the natural raster tells; blending is always right
+            t->alphaKnown_ = false;
+            return t;
+        }
         t->surface_ = RasteriseSvg(bytes, 0, 0);
+        t->rasterTried_ = true;
     } else {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         if (rw) {
@@ -87,28 +158,18 @@ std::shared_ptr<Texture> Texture::Create(int width, int height) {
 }
 
 void Texture::ScanAlpha() {
-    hasAlpha_ = false;
-    if (!surface_) return;
-    SDL_LockSurface(surface_);
-    for (int y = 0; y < surface_->h && !hasAlpha_; ++y) {
-        const uint8_t* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
-        for (int x = 0; x < surface_->w; ++x)
-            if (row[x * 4 + 3] != 255) {
-                hasAlpha_ = true;
-                break;
-            }
-    }
-    SDL_UnlockSurface(surface_);
+    hasAlpha_ = AnyTranslucent(surface_);
+    alphaKnown_ = true;
 }
 
 uint32_t Texture::GetPixel(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    if (!EnsureSurface() || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
 void Texture::SetPixel(int x, int y, uint32_t rgba) {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (!EnsureSurface() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
     uint8_t* p = static_cast<uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
     p[0] = uint8_t(rgba >> 24);
     p[1] = uint8_t(rgba >> 16);
@@ -118,7 +179,7 @@ void Texture::SetPixel(int x, int y, uint32_t rgba) {
 }
 
 SDL_Texture* Texture::ForRenderer(SDL_Renderer* renderer, int drawWidth, int drawHeight) {
-    if (!renderer || !surface_) return nullptr;
+    if (!renderer || (!surface_ && !isVector())) return nullptr;
     if (renderer != gpuRenderer_) {
         DropGpu();
         gpuRenderer_ = renderer;
@@ -133,12 +194,14 @@ SDL_Texture* Texture::ForRenderer(SDL_Renderer* renderer, int drawWidth, int dra
     Gpu& g = gpu_[key];
     if (g.tex && g.version == version_) return g.tex;
     if (g.tex) SDL_DestroyTexture(g.tex);
-    SDL_Surface* src = surface_;
+    SDL_Surface* src = nullptr;
     SDL_Surface* owned = nullptr;
     if (isVector() && (key.first != width_ || key.second != height_)) {
         owned = RasteriseSvg(svg_, key.first, key.second);
-        if (owned) src = owned;
+        src = owned;
     }
+    if (!src) src = EnsureSurface();
+    if (!src) return nullptr;
     g.tex = SDL_CreateTextureFromSurface(renderer, src);
     if (g.tex) SDL_SetTextureBlendMode(g.tex, hasAlpha_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     g.version = version_;

@@ -36,7 +36,7 @@ public:
     // 32-bit pixels, RGBA in memory order, rows from the top.
     uint32_t GetPixel(int x, int y) const;
     void SetPixel(int x, int y, uint32_t rgba);
-    SDL_Surface* Surface() const { return surface_; }
+    SDL_Surface* Surface() const { return EnsureSurface(); }
     // Marks the pixels changed so the next draw uploads them.
     void Apply() { ++version_; }
 
@@ -51,10 +51,14 @@ private:
     Texture() = default;
     void ScanAlpha();
     std::string name_;
+    SDL_Surface* EnsureSurface() const;
     std::string svg_;
-    SDL_Surface* surface_ = nullptr;  // raster pixels, or the SVG at its natural size
+    // Raster pixels, or the SVG at its natural size (made on first use).
+    mutable SDL_Surface* surface_ = nullptr;
+    mutable bool rasterTried_ = false;
     int width_ = 0, height_ = 0;
-    bool hasAlpha_ = true;
+    mutable bool hasAlpha_ = true;
+    mutable bool alphaKnown_ = true;
     int version_ = 0;
     struct Gpu {
         SDL_Texture* tex = nullptr;
