@@ -1,6 +1,8 @@
 // Test runner set-up: quiet log echo, no real audio or video devices.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 
 #include "app/TemplateReaders.h"
@@ -14,5 +16,7 @@ int main(int argc, char** argv) {
     platform::ResourceStore::Main().SetRoot(VOSKET_TEST_RESOURCES);
     Framework::RegisterTemplateReaders();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    SDL_Quit();  // also frees what SDL keeps per thread (its error text)
+    return result;
 }

@@ -109,14 +109,15 @@ void RegisterBuiltins() {
         if (l.args.size() != 2 || l.args[0] != "back" || !ToDouble(l.args[1], s) || s < 0)
             return "hold takes: back SECONDS";
         InputState::Main().KeyEvent(platform::Key::Back, true);
-        double until = platform::Time::time() + s;
         // Released at the first frame start past the held time.
-        auto release = std::make_shared<std::function<void()>>();
-        *release = [until, release] {
-            if (platform::Time::time() + 1e-9 >= until) InputState::Main().KeyEvent(platform::Key::Back, false);
-            else ScriptRunner::Main().Later(1, *release);
+        struct Release {
+            double until;
+            void operator()() const {
+                if (platform::Time::time() + 1e-9 >= until) InputState::Main().KeyEvent(platform::Key::Back, false);
+                else ScriptRunner::Main().Later(1, *this);
+            }
         };
-        ScriptRunner::Main().Later(1, *release);
+        ScriptRunner::Main().Later(1, Release{platform::Time::time() + s});
         return {};
     });
     ScriptRunner::RegisterCommand("draw", [](const ScriptLine& l) -> std::string {

@@ -35,5 +35,6 @@ TEST(Texture, SvgRasterisedOncePerDrawnSize) {
 TEST(Texture, BrokenImageGivesNothing) {
     EXPECT_FALSE(Texture::LoadMemory("not a png", false));
     EXPECT_FALSE(Texture::LoadMemory("<svg", true));
+    EXPECT_FALSE(Texture::LoadMemory("<svg xmlns='http://www.w3.org/2000/svg' width='0' height='0'/>", true));
     EXPECT_FALSE(Texture::LoadFile("/nonexistent.png"));
 }
