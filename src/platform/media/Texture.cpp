@@ -126,7 +126,7 @@ std::shared_ptr<Texture> Texture::LoadMemory(const std::string& bytes, bool svg)
     if (svg) {
         t->svg_ = bytes;
         if (SvgNaturalSize(bytes, t->width_, t->height_)) {
-            t->hasAlpha_ = true;  // until the natural raster tells; blending is always right
+            t->hasAlpha_ = true;  // until its first raster tells
             t->alphaKnown_ = false;
             return t;
         }
@@ -199,6 +199,11 @@ SDL_Texture* Texture::ForRenderer(SDL_Renderer* renderer, int drawWidth, int dra
     if (isVector() && (key.first != width_ || key.second != height_)) {
         owned = RasteriseSvg(svg_, key.first, key.second);
         src = owned;
+        // Art that covers its whole canvas opaquely does so at every size.
+        if (owned && !alphaKnown_) {
+            hasAlpha_ = AnyTranslucent(owned);
+            alphaKnown_ = true;
+        }
     }
     if (!src) src = EnsureSurface();
     if (!src) return nullptr;
