@@ -109,9 +109,12 @@ platform::Sequence ADMgr::CoRequestRewardAd() {
     _rewardLoadFailed = false;
     _rewardedAd->Load(AdRequest{});
     const double deadline = platform::Time::time() + kRewardLoadTimeout;
-    co_await platform::WaitUntil([this, deadline] {
+    // Awaiters are named locals here: GCC 12 destroys a lambda passed as a
+    // temporary inside a co_await operand twice (see CoInterstitialAd).
+    platform::WaitUntil loadedOrGivenUp([this, deadline] {
         return _rewardedAd->IsLoaded() || _rewardLoadFailed || platform::Time::time() >= deadline - 1e-9;
     });
+    co_await loadedOrGivenUp;
     if (_rewardedAd->IsLoaded()) {
         _rewardedAd->Show();
         co_return;
@@ -185,10 +188,15 @@ platform::Sequence ADMgr::CoInterstitialAd() {
     const double deadline = platform::Time::time() + kRewardLoadTimeout;
     std::weak_ptr<platform::InterstitialAd> weak = ad;
     ad.reset();
-    co_await platform::WaitUntil([weak, deadline] {
+    // A named awaiter, not a temporary: GCC 12 runs the destructor of a
+    // lambda temporary in a co_await operand twice, so this lambda's copy of
+    // the weak pointer would drop its weak count twice and free the
+    // advertisement's control block while the ad service still points at it.
+    platform::WaitUntil loadedOrGone([weak, deadline] {
         auto a = weak.lock();
         return !a || a->IsLoaded() || platform::Time::time() >= deadline - 1e-9;
     });
+    co_await loadedOrGone;
     if (auto a = weak.lock(); a && a->IsLoaded()) a->Show();
 }
 
