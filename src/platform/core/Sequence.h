@@ -119,6 +119,12 @@ struct EndOfFrame {
 };
 // Goes on as soon as the condition holds: at once when it already does,
 // else at the sequence step of the first later frame in which it does.
+//
+// With g++ 12 a lambda temporary written inside the co_await operand may be
+// destroyed twice; when it captures anything with a destructor (a smart
+// pointer, a string), name the awaiter first:
+//     WaitUntil loaded([weak] { return weak.expired(); });
+//     co_await loaded;
 struct WaitUntil {
     std::function<bool()> condition;
     explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
