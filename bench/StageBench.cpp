@@ -34,10 +34,10 @@ void BM_StageRenderedFrame(benchmark::State& state) {
         return;
     }
     platform::Engine& e = platform::Engine::Get();
-    // A few seconds of drawn frames first: the art each size needs is
+    // A second of drawn frames first: the art each size needs is
     // rasterised on its first draws.
     stage.backend().SetRenderEveryFrame(true);
-    stage.Frames(180);
+    stage.Frames(60);
     stage.backend().SetRenderEveryFrame(false);
     for (auto _ : state) {
         state.PauseTiming();
@@ -50,7 +50,7 @@ BENCHMARK(BM_StageRenderedFrame)
     ->Args({540, 960})
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 // From an engine with nothing loaded (asset caches empty) to the stage's
