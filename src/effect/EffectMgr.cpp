@@ -82,7 +82,13 @@ void EffectMgr::StopEffect(const EffectElementPtr& effect, bool bNoResetParent) 
 
 void EffectMgr::SetAutoReleaseEffect(const std::string& name, const EffectElementPtr& effect) {
     if (!autoReleaseEffectDic) autoReleaseEffectDic.emplace();
-    (*autoReleaseEffectDic)[name].push_back(effect);
+    auto& queue = (*autoReleaseEffectDic)[name];
+    // An effect stopped by its caller keeps its place until it reaches the
+    // head of the queue; played again before that, it must not be queued a
+    // second time, or a looping effect at the head lets the queue grow
+    // without end.
+    if (std::find(queue.begin(), queue.end(), effect) != queue.end()) return;
+    queue.push_back(effect);
 }
 
 void EffectMgr::GetAutoReleaseEffect(const std::string& name) {

@@ -145,6 +145,21 @@ TEST_F(EffectMgrTest, ALoopingHeadHoldsBackItsNameUntilStopped) {
     EXPECT_FALSE(behind->_particleObj->activeSelf());
 }
 
+TEST_F(EffectMgrTest, AnEffectPlayedAgainWhileItWaitsIsQueuedOnce) {
+    // The stage stops and replays the fire of a grade over and over while a
+    // fire of the same name burns at the head: the queue must not grow.
+    EffectElementPtr head = Play(kFire);
+    for (int i = 0; i < 50; ++i) {
+        EffectElementPtr e = Play(kFire);
+        mgr().StopEffect(e, false);
+        Seconds(0.1);
+    }
+    EXPECT_EQ(Queued(kFire), 2u);
+    mgr().StopEffect(head, false);
+    Seconds(0.2);
+    EXPECT_EQ(Queued(kFire), 0u);
+}
+
 TEST_F(EffectMgrTest, QueueOperationsMoveEffectsBetweenTheMaps) {
     EffectElementPtr e = Play(kFire);
     mgr().GetAutoReleaseEffect(kFire);

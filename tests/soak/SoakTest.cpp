@@ -64,7 +64,12 @@ TEST(Soak, TenMinutesOfPlayKeepObjectsPoolsCachesAndMemoryFlat) {
     ASSERT_GE(run.samples.size(), 25u);
     // The effect queues are checked on their own below.
     std::vector<soak::Counts> rest = run.samples;
-    for (soak::Counts& c : rest) c.effects = 0;
+    for (soak::Counts& c : rest) {
+        c.effects = 0;
+#ifdef __SANITIZE_ADDRESS__
+        c.rssKb = 0;  // the sanitizer holds freed memory back on purpose
+#endif
+    }
     EXPECT_EQ(soak::Growth(rest), "") << AllLines(run.samples);
     // The stage was really played: items bought, effects made.
     EXPECT_GT(run.samples.back().objects, 200);
@@ -72,9 +77,9 @@ TEST(Soak, TenMinutesOfPlayKeepObjectsPoolsCachesAndMemoryFlat) {
 }
 
 // The effect manager files an effect for release behind the oldest one of
-// its name and only looks at that oldest one; while a looping effect of a
-// name plays, the entries behind it pile up. Enable when that is fixed.
-TEST(Soak, DISABLED_TenMinutesOfPlayKeepTheEffectQueuesFlat) {
+// its name and only looks at that oldest one; an effect played again while
+// it still waits there must not be queued twice.
+TEST(Soak, TenMinutesOfPlayKeepTheEffectQueuesFlat) {
     const SoakRun& run = TenMinuteRun();
     ASSERT_EQ(run.scriptCode, 0);
     std::vector<soak::Counts> effects = run.samples;
