@@ -102,6 +102,7 @@ public:
     // ---- weather (UIStageWeather.cpp) ----
     platform::Sequence UpdateEnvironment();
     void CheckEnvironment();
+    void FollowRainSoundOption();
     void OnBtnClickUmbrella();
 
     // ---- touches and the view (UIStageTouch.cpp) ----
@@ -167,6 +168,7 @@ private:
     StageRules::GradeLimits Limits() const;
     // Rain falls on an unprotected fire.
     bool RainUnprotected() const;
+    float _rainVolume = -1;  // volume last given to the rain's sources
     void ShowUmbrellaBuff(bool on);
     // The picture of img becomes the whole of tex, keeping its border.
     static void SetIcon(const DEFINE::ImageRef& img, const std::shared_ptr<platform::Texture>& tex);

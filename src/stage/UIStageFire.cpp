@@ -24,6 +24,7 @@ void UIStage::OnUpdate() {
     UpdateRegenFirewood();
     UpdateItemTime();
     UpdateGameData();
+    FollowRainSoundOption();
     if (platform::Input::GetKey(platform::Key::Back) && !_openExit) OpenQuitQuestion();
 }
 

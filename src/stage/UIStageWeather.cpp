@@ -53,14 +53,23 @@ void UIStage::CheckEnvironment() {
             _arrRainFXName[k], anchor ? anchor->transformRef() : Ref<Transform>(), {0, 0, 0}, {0, 0, 0}, {1, 1, 1},
             {0, 0, 0}, EFFECT_TYPE_FIX, true);
     }
-    // The rain's own sound is an effect sound: the player's switch silences it.
-    const float rainVolume = GameMgr::Instance().GetOption(OPTION_SOUND_EFF) ? 1.0f : 0.0f;
+    _currWeather = WEATHER_RAIN;
+    _rainVolume = -1;  // apply to the new rain's sources
+    FollowRainSoundOption();
+    Show(_objUmbrella, true);
+}
+
+void UIStage::FollowRainSoundOption() {
+    // The rain's own sound is an effect sound: the player's switch silences
+    // it, also when it is flipped in the options while it rains.
+    if (_currWeather != WEATHER_RAIN || !GameMgr::Exists()) return;
+    const float volume = GameMgr::Instance().GetOption(OPTION_SOUND_EFF) ? 1.0f : 0.0f;
+    if (volume == _rainVolume) return;
+    _rainVolume = volume;
     for (const EffectElementPtr& fx : _rainFXElement)
         if (fx && fx->_particleObj)
             for (const auto& src : fx->_particleObj->GetComponentsInChildren<platform::AudioSource>(true))
-                src->SetVolume(rainVolume);
-    _currWeather = WEATHER_RAIN;
-    Show(_objUmbrella, true);
+                src->SetVolume(volume);
 }
 
 void UIStage::OnBtnClickUmbrella() {

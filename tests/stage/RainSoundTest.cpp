@@ -56,6 +56,13 @@ TEST(RainSound, LoopsWhileItRainsStopsWithTheSunAndFollowsTheEffectSwitch) {
         EXPECT_FLOAT_EQ(rain->volume(), c.volume) << "effects " << c.effects;
         app.Frames(60 * c.seconds);  // the first run goes past the clip's length
         EXPECT_TRUE(rain->isPlaying()) << "effects " << c.effects;
+        // Flipping the switch while it rains takes effect at once.
+        GameMgr::Instance().SetOption(DEFINE::OPTION_SOUND_EFF, !c.effects);
+        app.Frames(1);
+        EXPECT_FLOAT_EQ(rain->volume(), 1 - c.volume) << "effects flipped from " << c.effects;
+        GameMgr::Instance().SetOption(DEFINE::OPTION_SOUND_EFF, c.effects);
+        app.Frames(1);
+        EXPECT_FLOAT_EQ(rain->volume(), c.volume) << "effects " << c.effects;
 
         platform::Random::Main().ForceNext(kSunDraw);
         stage->CheckEnvironment();
