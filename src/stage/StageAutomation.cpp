@@ -46,15 +46,15 @@ std::vector<Object*> MatchPath(Object& root, const std::vector<std::string>& par
 
 }  // namespace
 
-std::string FindControlForTap(const std::string& spec, Object*& found) {
+std::string FindControlForTap(const std::string& target, Object*& found) {
     found = nullptr;
-    std::string path = spec;
+    std::string path = target;
     int index = 0;
     if (size_t hash = path.rfind('#'); hash != std::string::npos) {
         const std::string number = path.substr(hash + 1);
         auto r = std::from_chars(number.data(), number.data() + number.size(), index);
         if (number.empty() || r.ec != std::errc() || r.ptr != number.data() + number.size() || index < 0)
-            return "tap: bad match number in " + spec;
+            return "tap: bad match number in " + target;
         path = path.substr(0, hash);
     }
     std::vector<std::string> parts;
@@ -65,7 +65,7 @@ std::string FindControlForTap(const std::string& spec, Object*& found) {
         start = slash + 1;
     }
     for (const std::string& p : parts)
-        if (p.empty()) return "tap: bad control path " + spec;
+        if (p.empty()) return "tap: bad control path " + target;
 
     std::vector<Ref<Object>> roots;
     if (UIMgr::Exists()) {
@@ -80,7 +80,7 @@ std::string FindControlForTap(const std::string& spec, Object*& found) {
         std::vector<Object*> here = MatchPath(*root, parts);
         matches.insert(matches.end(), here.begin(), here.end());
     }
-    if (static_cast<size_t>(index) >= matches.size()) return "tap: no control " + spec;
+    if (static_cast<size_t>(index) >= matches.size()) return "tap: no control " + target;
     found = matches[static_cast<size_t>(index)];
     return {};
 }

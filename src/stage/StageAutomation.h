@@ -14,6 +14,6 @@ void RegisterStageAutomation();
 // "#k" for the k-th match in depth-first order; the top-most popup first,
 // then the current screen, hidden controls included. Empty on success, else
 // the error.
-std::string FindControlForTap(const std::string& spec, platform::Object*& found);
+std::string FindControlForTap(const std::string& target, platform::Object*& found);
 
 }  // namespace Framework::UI

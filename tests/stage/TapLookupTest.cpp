@@ -26,7 +26,7 @@ TEST(TapLookup, NamesPathsAndMatchNumbersOnTheStage) {
     ASSERT_EQ(Framework::Scene::SceneMgr::Instance().CurrentSceneID(), Framework::Scene::STAGE);
 
     struct Case {
-        const char* spec;
+        const char* target;
         const char* pathEnd;  // empty: an error is expected
     } cases[] = {
         {"img_wood_1", "obj_firewood/firewood_1/img_wood_1"},
@@ -41,17 +41,17 @@ TEST(TapLookup, NamesPathsAndMatchNumbersOnTheStage) {
     };
     for (const Case& c : cases) {
         Object* found = nullptr;
-        std::string error = FindControlForTap(c.spec, found);
+        std::string error = FindControlForTap(c.target, found);
         if (*c.pathEnd == 0) {
-            EXPECT_FALSE(error.empty()) << c.spec;
-            EXPECT_EQ(found, nullptr) << c.spec;
+            EXPECT_FALSE(error.empty()) << c.target;
+            EXPECT_EQ(found, nullptr) << c.target;
             continue;
         }
-        ASSERT_TRUE(error.empty()) << c.spec << ": " << error;
+        ASSERT_TRUE(error.empty()) << c.target << ": " << error;
         const std::string path = PathOf(found);
         const std::string end = c.pathEnd;
         EXPECT_TRUE(path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0)
-            << c.spec << " -> " << path;
+            << c.target << " -> " << path;
     }
     // Several matches: "#k" walks them depth first, parents before children.
     Object* ready[4] = {};
