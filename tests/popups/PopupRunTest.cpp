@@ -15,11 +15,7 @@ constexpr const char* kGameEnd = "Framework.UI.UIPopupGameEnd";
 constexpr const char* kMsgBox = "Framework.UI.UIPopupMsgBox";
 constexpr const char* kOption = "Framework.UI.UIPopupOption";
 
-std::vector<std::string> Popups(const Json& dump) {
-    std::vector<std::string> out;
-    for (const Json& p : dump["popups"].items) out.push_back(p.s);
-    return out;
-}
+using stage_test::Popups;
 
 TEST(PopupRun, OptionsTogglesByTapAndClose) {
     prefs_test::ScratchDir dir;

@@ -17,11 +17,7 @@ using stage_test::Script;
 constexpr double kPlayFrom = 10.0;
 constexpr const char* kGameEnd = "Framework.UI.UIPopupGameEnd";
 
-bool HasPopup(const Json& dump, const std::string& id) {
-    for (const Json& p : dump["popups"].items)
-        if (p.s == id) return true;
-    return false;
-}
+using stage_test::HasPopup;
 
 // Taps every firewood slot every half second: each piece goes on the fire
 // as soon as it is ready.

@@ -181,4 +181,17 @@ private:
     std::vector<std::pair<double, std::string>> lines_;
 };
 
+// The open popups' class names in a state line, bottom first.
+inline std::vector<std::string> Popups(const Json& dump) {
+    std::vector<std::string> out;
+    for (const Json& p : dump["popups"].items) out.push_back(p.s);
+    return out;
+}
+
+inline bool HasPopup(const Json& dump, const std::string& id) {
+    for (const Json& p : dump["popups"].items)
+        if (p.s == id) return true;
+    return false;
+}
+
 }  // namespace stage_test

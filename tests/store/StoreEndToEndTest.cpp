@@ -17,11 +17,7 @@ constexpr const char* kStore = "Framework.UI.UIPopupStore";
 constexpr const char* kShopMsg = "Framework.UI.UIPopupShopMsg";
 constexpr const char* kMsgBox = "Framework.UI.UIPopupMsgBox";
 
-bool HasPopup(const Json& dump, const std::string& id) {
-    for (const Json& p : dump["popups"].items)
-        if (p.s == id) return true;
-    return false;
-}
+using stage_test::HasPopup;
 
 const Json* ItemInSlot(const Json& dump, int slot) {
     for (const Json& item : dump["items"].items)
