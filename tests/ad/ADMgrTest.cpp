@@ -58,7 +58,7 @@ TEST_F(ADMgrTest, ARewardedAdEndsWithOneMessageAndClosesOnlyTheRequestingPopup) 
     };
     for (const OutcomeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        receiver->messages.clear();
+        receiver->got.clear();
         ADMgr& ads = ADMgr::Instance();
         Frame();
         LogCapture log;
@@ -73,10 +73,10 @@ TEST_F(ADMgrTest, ARewardedAdEndsWithOneMessageAndClosesOnlyTheRequestingPopup) 
         }
         Run(8);
 
-        ASSERT_EQ(receiver->messages.size(), 1u);
-        EXPECT_EQ(receiver->messages[0].code, c.expected);
-        EXPECT_EQ(receiver->messages[0].caller, UIAdTestPopup::kFullTypeName);
-        EXPECT_EQ(receiver->messages[0].value, 0);
+        ASSERT_EQ(receiver->got.size(), 1u);
+        EXPECT_EQ(receiver->got[0].code, c.expected);
+        EXPECT_EQ(receiver->got[0].caller, UIAdTestPopup::kFullTypeName);
+        EXPECT_EQ(receiver->got[0].value, 0);
         EXPECT_EQ(Popups(), 1);
         EXPECT_TRUE(r.lower);
         EXPECT_FALSE(r.requester);
@@ -96,11 +96,11 @@ TEST_F(ADMgrTest, AnUnscriptedHeadlessAdPaysOnlyAfterFiveSecondsOnScreen) {
     Request r = OpenAndAsk(ads);
     ASSERT_TRUE(RunUntil([&] { return house->overlay() == HouseAds::Overlay::Rewarded; }, 2));
     Run(HouseAds::kRewardedCountdown - 0.1);
-    EXPECT_TRUE(receiver->messages.empty());
+    EXPECT_TRUE(receiver->got.empty());
     EXPECT_GT(house->CountdownLeft(), 0);
     Run(0.2);
-    ASSERT_EQ(receiver->messages.size(), 1u);
-    EXPECT_EQ(receiver->messages[0].code, DEFINE::UI_MESSAGE_AD_REWARDAD);
+    ASSERT_EQ(receiver->got.size(), 1u);
+    EXPECT_EQ(receiver->got[0].code, DEFINE::UI_MESSAGE_AD_REWARDAD);
 }
 
 TEST_F(ADMgrTest, ASecondRequestReusesTheRewardedAdAndLoadsItAgain) {
@@ -109,7 +109,7 @@ TEST_F(ADMgrTest, ASecondRequestReusesTheRewardedAdAndLoadsItAgain) {
     house->SetNextRewardedOutcome(RewardedOutcome::Watched);
     Request first = OpenAndAsk(ads);
     Run(2);
-    ASSERT_EQ(receiver->messages.size(), 1u);
+    ASSERT_EQ(receiver->got.size(), 1u);
     const platform::RewardedAd* rewarded = ads.rewardedAd().get();
     ASSERT_NE(rewarded, nullptr);
 
@@ -121,8 +121,8 @@ TEST_F(ADMgrTest, ASecondRequestReusesTheRewardedAdAndLoadsItAgain) {
     EXPECT_EQ(log.Count("HandleRewardedOnAdLoaded Event Received!!"), 2);
     // Handlers were registered once: one log line per event.
     EXPECT_EQ(log.Count("HandleRewardedOnAdOpening Event Received!!"), 2);
-    ASSERT_EQ(receiver->messages.size(), 2u);
-    EXPECT_EQ(receiver->messages[1].code, DEFINE::UI_MESSAGE_AD_REWARDAD_STOP);
+    ASSERT_EQ(receiver->got.size(), 2u);
+    EXPECT_EQ(receiver->got[1].code, DEFINE::UI_MESSAGE_AD_REWARDAD_STOP);
 }
 
 TEST_F(ADMgrTest, BannerShowAndHideDoNothingBeforeItExistsThenFollowCalls) {
@@ -199,7 +199,7 @@ TEST_F(ADMgrTest, ARewardedAdThatCannotEndNormallyReleasesTheWaitingPopup) {
     };
     for (const RecoveryCase& c : cases) {
         SCOPED_TRACE(c.name);
-        receiver->messages.clear();
+        receiver->got.clear();
         ADMgr& ads = StartedAds();
         Run(1);
         LogCapture log;
@@ -216,7 +216,7 @@ TEST_F(ADMgrTest, ARewardedAdThatCannotEndNormallyReleasesTheWaitingPopup) {
         EXPECT_FALSE(ads.rewardPending());
         // Nothing reached the parent and the popup stays open for another try.
         Run(ADMgr::kRewardLoadTimeout + 1);
-        EXPECT_TRUE(receiver->messages.empty());
+        EXPECT_TRUE(receiver->got.empty());
         EXPECT_EQ(Popups(), 2);
         EXPECT_EQ(r.unavailableCalls, 1);
         house->SetLoadSeconds(HouseAds::kDefaultLoadSeconds);
@@ -251,7 +251,7 @@ TEST_F(ADMgrTest, ScriptCommandsDecideTheRewardedOutcome) {
     };
     for (const ScriptCase& c : cases) {
         SCOPED_TRACE(c.line);
-        receiver->messages.clear();
+        receiver->got.clear();
         ADMgr& ads = StartedAds();
         Request r = OpenAndAsk(ads);
         Run(0.1);  // loading: the command decides this pending advertisement
@@ -262,10 +262,10 @@ TEST_F(ADMgrTest, ScriptCommandsDecideTheRewardedOutcome) {
         EXPECT_EQ(runner.ExitCode(), 0);
         Run(1.5);
         if (c.expectedMessage) {
-            ASSERT_EQ(receiver->messages.size(), 1u);
-            EXPECT_EQ(receiver->messages[0].code, c.expectedMessage);
+            ASSERT_EQ(receiver->got.size(), 1u);
+            EXPECT_EQ(receiver->got[0].code, c.expectedMessage);
         } else {
-            EXPECT_TRUE(receiver->messages.empty());
+            EXPECT_TRUE(receiver->got.empty());
             EXPECT_EQ(r.unavailableCalls, 1);
         }
         UIMgr::Instance().CloseAllPopup();

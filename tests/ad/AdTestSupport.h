@@ -12,6 +12,7 @@
 
 #include "ad/ADMgr.h"
 #include "helpers/Frames.h"
+#include "helpers/RecordingScreen.h"
 #include "platform/core/Time.h"
 #include "platform/resources/ResourceStore.h"
 #include "platform/services/Ads.h"
@@ -29,21 +30,8 @@ using Framework::UI::UIPopupBase;
 using platform::HouseAds;
 using platform::Ref;
 
-struct Message {
-    int code;
-    std::string caller;
-    int value;
-};
-
 // The parent of the popups: the store or the stage in the game.
-class RecordingScreen : public UIBase {
-public:
-    std::string UIID() const override { return "Framework.UI.RecordingScreen"; }
-    void ReceiveMessage(int code, const std::string& caller, int value) override {
-        messages.push_back({code, caller, value});
-    }
-    std::vector<Message> messages;
-};
+using testing_support::RecordingScreen;
 
 // A popup like the purchase popup, with an empty template.
 class UIAdTestPopup : public UIPopupBase {
@@ -64,7 +52,7 @@ protected:
             << "<Node name=\"UIAdTestPopup\"><RectTransform/></Node>\n";
         platform::ResourceStore::Main().SetRoot(scratch_.Path());
         Ref<platform::Object> holder = platform::Object::Create("Receiver");
-        receiver = holder->AddComponent<RecordingScreen>();
+        receiver = holder->AddComponent<RecordingScreen>("Framework.UI.RecordingScreen");
     }
     ~AdWorld() override {
         platform::Ads::Install(nullptr);

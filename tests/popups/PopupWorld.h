@@ -5,6 +5,7 @@
 
 #include "game/GameMgr.h"
 #include "helpers/AppHarness.h"
+#include "helpers/RecordingScreen.h"
 #include "platform/core/Log.h"
 #include "platform/resources/PrefStore.h"
 #include "platform/services/Ads.h"
@@ -23,26 +24,14 @@ using platform::LogCapture;
 using platform::Object;
 using platform::Ref;
 
-class UIRecorder : public UIBase {
-public:
-    std::string UIID() const override { return "Framework.UI.UIRecorder"; }
-    void ReceiveMessage(int nMessage, const std::string& szCallUID, int nValue) override {
-        got.push_back({nMessage, szCallUID, nValue});
-    }
-    struct Message {
-        int code;
-        std::string caller;
-        int value;
-    };
-    std::vector<Message> got;
-};
+using testing_support::RecordingScreen;
 
 class PopupGame : public ::testing::Test {
 protected:
     void SetUp() override {
         app.Start();
         GameMgr::Instance().SetLanguage(DEFINE::LANG_ENG);
-        recorder = Object::Create("Recorder")->AddComponent<UIRecorder>();
+        recorder = Object::Create("Recorder")->AddComponent<RecordingScreen>("Framework.UI.UIRecorder");
     }
     template <class T>
     Ref<T> Open(const char* name) {
@@ -81,7 +70,7 @@ protected:
     static platform::PrefStore& Prefs() { return platform::PrefStore::Main(); }
 
     testing_support::AppHarness app;
-    Ref<UIRecorder> recorder;
+    Ref<RecordingScreen> recorder;
 };
 
 }  // namespace popups_test

@@ -2,6 +2,8 @@
 // and its depth counter, the fade, and the loading failures.
 #include <gtest/gtest.h>
 
+#include "helpers/RecordingScreen.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/resources/Template.h"
@@ -37,19 +39,7 @@ VOSKET_REGISTER_CLASS(UITestPopup, "Framework.UI.UITestPopup");
 VOSKET_REGISTER_CLASS(UITestPopupNoCanvas, "Framework.UI.UITestPopupNoCanvas");
 VOSKET_REGISTER_CLASS(UITestPopupNoTemplate, "Framework.UI.UITestPopupNoTemplate");
 
-// A screen that remembers what reached it.
-class RecordingScreen : public UIBase {
-public:
-    void ReceiveMessage(int nMessage, const std::string& szCallUID, int nValue) override {
-        got.push_back({nMessage, szCallUID, nValue});
-    }
-    struct Message {
-        int code;
-        std::string caller;
-        int value;
-    };
-    std::vector<Message> got;
-};
+using testing_support::RecordingScreen;
 
 Ref<Object> Build(const std::string& xml) {
     auto t = platform::Template::Parse(xml, "test");
