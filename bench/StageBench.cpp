@@ -8,6 +8,7 @@
 
 #include "LoadedStage.h"
 #include "platform/resources/Assets.h"
+#include "platform/media/SoftTarget.h"
 
 namespace {
 
@@ -44,6 +45,10 @@ void BM_StageRenderedFrame(benchmark::State& state) {
         e.RunFrame();  // the game moves on between pictures
         state.ResumeTiming();
         e.RenderNow();
+    }
+    if (auto* soft = platform::SoftTarget::For(stage.backend().Renderer())) {
+        state.counters["cached_quads"] = static_cast<double>(soft->QuadsFromCacheLastFrame());
+        state.counters["filled_px"] = soft->PixelsFilledLastFrame();
     }
 }
 BENCHMARK(BM_StageRenderedFrame)

@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessBackend.h"
 
 #include "platform/core/Log.h"
+#include "platform/media/SoftTarget.h"
 
 namespace platform {
 
@@ -25,13 +26,20 @@ SDL_Renderer* HeadlessBackend::Renderer() {
         return nullptr;
     }
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_) Log::Error(std::string("Headless renderer failed : ") + SDL_GetError());
-    else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!renderer_) {
+        Log::Error(std::string("Headless renderer failed : ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SoftTarget::Attach(renderer_, surface_);
     return renderer_;
 }
 
 void HeadlessBackend::Shutdown() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (renderer_) {
+        SoftTarget::Detach(renderer_);
+        SDL_DestroyRenderer(renderer_);
+    }
     if (surface_) SDL_FreeSurface(surface_);
     renderer_ = nullptr;
     surface_ = nullptr;

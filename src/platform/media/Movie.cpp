@@ -20,6 +20,7 @@ extern "C" {
 #include "platform/core/Time.h"
 #include "platform/media/Camera.h"
 #include "platform/media/Renderer.h"
+#include "platform/media/SoftTarget.h"
 #include "platform/resources/ResourceStore.h"
 
 namespace platform {
@@ -203,6 +204,7 @@ struct MoviePlayer::Decoder {
             view = {static_cast<int>(r.x + 0.5f), static_cast<int>(Screen::height() - (r.y + r.h) + 0.5f),
                     static_cast<int>(r.w + 0.5f), static_cast<int>(r.h + 0.5f)};
         }
+        SoftTarget::BeforeSdlDraw(target);
         SDL_RenderSetViewport(target, nullptr);
         SDL_RenderSetClipRect(target, nullptr);
         SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
@@ -293,6 +295,7 @@ bool MoviePlayer::Play(const std::string& path, Color background, MovieControlMo
             decoder_->Draw(target, background_);
             return;
         }
+        SoftTarget::BeforeSdlDraw(target);
         SDL_SetRenderDrawColor(target, Uint8(background_.r * 255), Uint8(background_.g * 255),
                                Uint8(background_.b * 255), 255);
         SDL_RenderFillRect(target, nullptr);

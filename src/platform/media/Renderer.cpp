@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/media/Camera.h"
+#include "platform/media/SoftTarget.h"
 
 namespace platform {
 
@@ -34,6 +35,7 @@ void Renderer::DrawFrame(SDL_Renderer* target) {
     SDL_RenderSetClipRect(target, nullptr);
     SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
     SDL_RenderClear(target);
+    uint64_t clearKey = 0;
     if (Ref<Camera> cam = Camera::main()) {
         for (auto& hook : cam->onPreCull) hook();
         Rect r = cam->PixelRect();
@@ -42,10 +44,22 @@ void Renderer::DrawFrame(SDL_Renderer* target) {
                     static_cast<int>(r.h + 0.5f)};
         Color c = cam->clearColor;
         SDL_SetRenderDrawColor(target, Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255), 255);
+        // A clear, not a blend (the software renderer blends every pixel
+        // of an opaque fill otherwise).
+        SDL_BlendMode before = SDL_BLENDMODE_NONE;
+        SDL_GetRenderDrawBlendMode(target, &before);
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
         SDL_RenderFillRect(target, &px);
+        SDL_SetRenderDrawBlendMode(target, before);
+        clearKey = (uint64_t(uint16_t(px.x)) << 48) ^ (uint64_t(uint16_t(px.y)) << 32) ^ (uint64_t(uint16_t(px.w)) << 16) ^
+                   uint16_t(px.h);
+        clearKey = clearKey * 1099511628211ull ^ ((uint64_t(Uint8(c.r * 255)) << 16) | (uint64_t(Uint8(c.g * 255)) << 8) | Uint8(c.b * 255));
     }
+    SoftTarget* soft = SoftTarget::For(target);
+    if (soft) soft->BeginFrame(clearKey);
     auto copy = drawers_;
     for (auto& d : copy) d.draw(target);
+    if (soft) soft->EndFrame();
 }
 
 bool Renderer::SaveTarget(SDL_Renderer* target, const std::string& file) {

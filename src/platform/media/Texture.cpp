@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/media/SoftTarget.h"
 
 namespace platform {
 
@@ -178,40 +179,64 @@ void Texture::SetPixel(int x, int y, uint32_t rgba) {
     if (p[3] != 255) hasAlpha_ = true;
 }
 
+// Raster art has one copy per renderer; vector art one per drawn size, with
+// the size rounded so small animation changes do not rasterise again.
+std::pair<int, int> Texture::SizeKey(int drawWidth, int drawHeight) const {
+    if (!isVector()) return {0, 0};
+    auto snap = [](int v) { return v <= 64 ? std::max(1, v) : ((v + 15) / 16) * 16; };
+    return {snap(drawWidth), snap(drawHeight)};
+}
+
+SDL_Surface* Texture::RasterFor(std::pair<int, int> key, bool& owned) {
+    owned = false;
+    if (isVector() && (key.first != width_ || key.second != height_)) {
+        if (SDL_Surface* s = RasteriseSvg(svg_, key.first, key.second)) {
+            owned = true;
+            // Art that covers its whole canvas opaquely does so at every size.
+            if (!alphaKnown_) {
+                hasAlpha_ = AnyTranslucent(s);
+                alphaKnown_ = true;
+            }
+            return s;
+        }
+    }
+    return EnsureSurface();
+}
+
 SDL_Texture* Texture::ForRenderer(SDL_Renderer* renderer, int drawWidth, int drawHeight) {
     if (!renderer || (!surface_ && !isVector())) return nullptr;
     if (renderer != gpuRenderer_) {
         DropGpu();
         gpuRenderer_ = renderer;
     }
-    // Raster art has one GPU copy; vector art one per drawn size, with the
-    // size rounded so small animation changes do not rasterise again.
-    std::pair<int, int> key{0, 0};
-    if (isVector()) {
-        auto snap = [](int v) { return v <= 64 ? std::max(1, v) : ((v + 15) / 16) * 16; };
-        key = {snap(drawWidth), snap(drawHeight)};
-    }
+    const std::pair<int, int> key = SizeKey(drawWidth, drawHeight);
     Gpu& g = gpu_[key];
     if (g.tex && g.version == version_) return g.tex;
     if (g.tex) SDL_DestroyTexture(g.tex);
-    SDL_Surface* src = nullptr;
-    SDL_Surface* owned = nullptr;
-    if (isVector() && (key.first != width_ || key.second != height_)) {
-        owned = RasteriseSvg(svg_, key.first, key.second);
-        src = owned;
-        // Art that covers its whole canvas opaquely does so at every size.
-        if (owned && !alphaKnown_) {
-            hasAlpha_ = AnyTranslucent(owned);
-            alphaKnown_ = true;
-        }
-    }
-    if (!src) src = EnsureSurface();
+    g.tex = nullptr;
+    bool owned = false;
+    SDL_Surface* src = RasterFor(key, owned);
     if (!src) return nullptr;
     g.tex = SDL_CreateTextureFromSurface(renderer, src);
     if (g.tex) SDL_SetTextureBlendMode(g.tex, hasAlpha_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     g.version = version_;
-    if (owned) SDL_FreeSurface(owned);
+    if (owned) SDL_FreeSurface(src);
     return g.tex;
+}
+
+std::shared_ptr<const SoftImage> Texture::ForSoft(int drawWidth, int drawHeight) {
+    if (!surface_ && !isVector()) return nullptr;
+    const std::pair<int, int> key = SizeKey(drawWidth, drawHeight);
+    Soft& s = soft_[key];
+    if (s.image && s.version == version_) return s.image;
+    s.image.reset();
+    bool owned = false;
+    SDL_Surface* src = RasterFor(key, owned);
+    if (!src) return nullptr;
+    s.image = SoftImage::FromSurface(src);
+    s.version = version_;
+    if (owned) SDL_FreeSurface(src);
+    return s.image;
 }
 
 }  // namespace platform

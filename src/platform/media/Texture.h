@@ -13,6 +13,10 @@ struct SDL_Texture;
 struct SDL_Renderer;
 
 namespace platform {
+struct SoftImage;
+}
+
+namespace platform {
 
 class Texture {
 public:
@@ -43,9 +47,12 @@ public:
     // A GPU texture for this renderer at the size it is drawn (vector art is
     // rasterised at that size, once, and kept).
     SDL_Texture* ForRenderer(SDL_Renderer* renderer, int drawWidth, int drawHeight);
+    // The pixels for drawing straight into a software target, at the size
+    // they are drawn (vector art rasterised as for ForRenderer).
+    std::shared_ptr<const SoftImage> ForSoft(int drawWidth, int drawHeight);
     // Whether any pixel is not fully opaque (drawn with blending only then).
     bool HasAlpha() const { return hasAlpha_; }
-    size_t CachedSizes() const { return gpu_.size(); }
+    size_t CachedSizes() const { return gpu_.size() + soft_.size(); }
 
 private:
     Texture() = default;
@@ -66,7 +73,15 @@ private:
     };
     SDL_Renderer* gpuRenderer_ = nullptr;
     std::map<std::pair<int, int>, Gpu> gpu_;
+    struct Soft {
+        std::shared_ptr<const SoftImage> image;
+        int version = -1;
+    };
+    std::map<std::pair<int, int>, Soft> soft_;
     void DropGpu();
+    std::pair<int, int> SizeKey(int drawWidth, int drawHeight) const;
+    // The pixels at a size key, and whether the caller owns the surface.
+    SDL_Surface* RasterFor(std::pair<int, int> key, bool& owned);
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/media/SoftTarget.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/media/Camera.h"
@@ -338,6 +339,7 @@ void HouseAds::Draw(SDL_Renderer* target) {
     if (!overlay_) return;
 
     // Everything under the overlay is dimmed to the night colour, bars too.
+    SoftTarget::BeforeSdlDraw(target);
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(target, 13, 16, 48, 240);
     SDL_RenderFillRect(target, nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/media/SoftTarget.h"
 #include "platform/media/Texture.h"
 
 namespace platform {
@@ -33,7 +34,27 @@ SDL_Color ToSdl(Color c, const DrawContext& ctx) {
     return {ch(c.r * t.r), ch(c.g * t.g), ch(c.b * t.b), ch(c.a * t.a * ctx.alpha)};
 }
 
-// Draws the local quad dst with texture coordinates uv (u0,v0 top-left).
+// The local quad dst with texture coordinates uv (u0,v0 top-left) straight
+// into a software target's pixels.
+void SoftQuadTo(SoftTarget& target, const DrawContext& ctx, std::shared_ptr<const SoftImage> image, Rect dst, float u0,
+                float v0, float u1, float v1, SDL_Color col, SDL_BlendMode blend) {
+    SoftQuad q;
+    q.image = std::move(image);
+    q.origin = ctx.toScreen.Apply({dst.x, dst.y + dst.h});
+    Vec2 right = ctx.toScreen.Apply({dst.x + dst.w, dst.y + dst.h});
+    Vec2 down = ctx.toScreen.Apply({dst.x, dst.y});
+    q.alongU = {right.x - q.origin.x, right.y - q.origin.y};
+    q.alongV = {down.x - q.origin.x, down.y - q.origin.y};
+    q.u0 = u0;
+    q.v0 = v0;
+    q.u1 = u1;
+    q.v1 = v1;
+    q.color = col;
+    q.blend = blend;
+    target.Draw(std::move(q));
+}
+
+// The same through SDL.
 void Quad(const DrawContext& ctx, SDL_Texture* tex, Rect dst, float u0, float v0, float u1, float v1, SDL_Color col) {
     Vec2 p[4] = {ctx.toScreen.Apply({dst.x, dst.y + dst.h}), ctx.toScreen.Apply({dst.x + dst.w, dst.y + dst.h}),
                  ctx.toScreen.Apply({dst.x + dst.w, dst.y}), ctx.toScreen.Apply({dst.x, dst.y})};
@@ -53,7 +74,7 @@ int DrawPixels(const DrawContext& ctx, float localLength) {
 }
 }  // namespace
 
-void DrawContext::DrawTexture(Texture& tex, Rect src, Rect dst, Color tint, SDL_BlendMode blend) const {
+void DrawContext::DrawTexture(Texture& tex, Rect src, Rect dst, Color tint, SDL_BlendMode blend, bool naturalSize) const {
     if (!target || dst.w == 0 || dst.h == 0) return;
     SDL_Color col = ToSdl(tint, *this);
     if (col.a == 0) return;
@@ -66,10 +87,10 @@ void DrawContext::DrawTexture(Texture& tex, Rect src, Rect dst, Color tint, SDL_
         drawW = DrawPixels(*this, dst.w * tex.width() / src.w);
         drawH = DrawPixels(*this, dst.h * tex.height() / src.h);
     }
-    SDL_Texture* t = tex.ForRenderer(target, drawW, drawH);
-    if (!t) return;
-    bool opaque = !tex.HasAlpha() && col.a == 255;
-    SDL_SetTextureBlendMode(t, opaque && blend == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blend);
+    if (naturalSize) {
+        drawW = tex.width();
+        drawH = tex.height();
+    }
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (!whole) {
         u0 = src.x / tex.width();
@@ -77,6 +98,16 @@ void DrawContext::DrawTexture(Texture& tex, Rect src, Rect dst, Color tint, SDL_
         u1 = (src.x + src.w) / tex.width();
         v1 = (src.y + src.h) / tex.height();
     }
+    SoftTarget* soft = SoftTarget::For(target);
+    if (soft && SoftTarget::Supports(blend)) {
+        if (auto image = tex.ForSoft(drawW, drawH)) SoftQuadTo(*soft, *this, std::move(image), dst, u0, v0, u1, v1, col, blend);
+        return;
+    }
+    if (soft) SoftTarget::BeforeSdlDraw(target);
+    SDL_Texture* t = tex.ForRenderer(target, drawW, drawH);
+    if (!t) return;
+    bool opaque = !tex.HasAlpha() && col.a == 255;
+    SDL_SetTextureBlendMode(t, opaque && blend == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blend);
     Quad(*this, t, dst, u0, v0, u1, v1, col);
 }
 
@@ -89,9 +120,18 @@ void DrawContext::DrawNineSlice(Texture& tex, Rect dst, float left, float bottom
     float s = borderScale * toScreen.UnitScale();
     int texW = std::max(1, static_cast<int>(std::lround(tex.width() * s)));
     int texH = std::max(1, static_cast<int>(std::lround(tex.height() * s)));
-    SDL_Texture* t = tex.ForRenderer(target, tex.isVector() ? texW : tex.width(), tex.isVector() ? texH : tex.height());
-    if (!t) return;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    const int rasterW0 = tex.isVector() ? texW : tex.width(), rasterH0 = tex.isVector() ? texH : tex.height();
+    SoftTarget* soft = SoftTarget::For(target);
+    std::shared_ptr<const SoftImage> image;
+    SDL_Texture* t = nullptr;
+    if (soft) {
+        image = tex.ForSoft(rasterW0, rasterH0);
+        if (!image) return;
+    } else {
+        t = tex.ForRenderer(target, rasterW0, rasterH0);
+        if (!t) return;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
     float tw = static_cast<float>(tex.width()), th = static_cast<float>(tex.height());
     float lx[4] = {dst.x, dst.x + left * borderScale, dst.x + dst.w - right * borderScale, dst.x + dst.w};
     float ly[4] = {dst.y, dst.y + bottom * borderScale, dst.y + dst.h - top * borderScale, dst.y + dst.h};
@@ -104,7 +144,12 @@ void DrawContext::DrawNineSlice(Texture& tex, Rect dst, float left, float bottom
     // texels between them instead of sampling nothing (the software renderer
     // turns a narrower band into an empty copy).
     int rasterW = 0, rasterH = 0;
-    SDL_QueryTexture(t, nullptr, nullptr, &rasterW, &rasterH);
+    if (image) {
+        rasterW = image->w;
+        rasterH = image->h;
+    } else {
+        SDL_QueryTexture(t, nullptr, nullptr, &rasterW, &rasterH);
+    }
     auto keepTexel = [](float& lo, float& hi, int texels) {
         float half = 1.0f / static_cast<float>(std::max(1, texels));
         if (hi - lo >= 2 * half) return;
@@ -118,7 +163,8 @@ void DrawContext::DrawNineSlice(Texture& tex, Rect dst, float left, float bottom
         for (int colI = 0; colI < 3; ++colI) {
             Rect cell{lx[colI], ly[row], lx[colI + 1] - lx[colI], ly[row + 1] - ly[row]};
             if (cell.w <= 0 || cell.h <= 0) continue;
-            Quad(*this, t, cell, u[colI], v[row + 1], u[colI + 1], v[row], col);
+            if (soft) SoftQuadTo(*soft, *this, image, cell, u[colI], v[row + 1], u[colI + 1], v[row], col, SDL_BLENDMODE_BLEND);
+            else Quad(*this, t, cell, u[colI], v[row + 1], u[colI + 1], v[row], col);
         }
 }
 
@@ -128,14 +174,27 @@ void DrawContext::DrawSdlTexture(SDL_Texture* tex, int texW, int texH, Rect dst,
     if (!target || !tex) return;
     SDL_Color col = ToSdl(tint, *this);
     if (col.a == 0) return;
+    SoftTarget::BeforeSdlDraw(target);
     SDL_SetTextureBlendMode(tex, blend);
     Quad(*this, tex, dst, 0, 0, 1, 1, col);
+}
+
+void DrawContext::DrawSoftImage(const std::shared_ptr<const SoftImage>& image, Rect dst, Color tint) const {
+    SoftTarget* soft = SoftTarget::For(target);
+    if (!soft || !image) return;
+    SDL_Color col = ToSdl(tint, *this);
+    if (col.a == 0) return;
+    SoftQuadTo(*soft, *this, image, dst, 0, 0, 1, 1, col, SDL_BLENDMODE_BLEND);
 }
 
 void DrawContext::FillRect(Rect dst, Color color) const {
     if (!target) return;
     SDL_Color col = ToSdl(color, *this);
     if (col.a == 0) return;
+    if (SoftTarget* soft = SoftTarget::For(target)) {
+        SoftQuadTo(*soft, *this, nullptr, dst, 0, 0, 1, 1, col, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(target, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     Quad(*this, nullptr, dst, 0, 0, 1, 1, col);
 }
@@ -145,13 +204,20 @@ void DrawContext::DrawSprite(Texture& tex, Vec2 c, Vec2 size, float degrees, Col
     SDL_Color col = ToSdl(tint, *this);
     if (col.a == 0) return;
     // Sprites change size every frame: draw them from one rasterisation.
-    SDL_Texture* t = tex.ForRenderer(target, tex.width(), tex.height());
-    if (!t) return;
-    SDL_SetTextureBlendMode(t, blend);
     Affine2D local = Affine2D::Translate(c.x, c.y) * Affine2D::RotateDegrees(degrees);
     DrawContext sub = *this;
     sub.toScreen = toScreen * local;
-    Quad(sub, t, {-size.x / 2, -size.y / 2, size.x, size.y}, 0, 0, 1, 1, col);
+    const Rect quad{-size.x / 2, -size.y / 2, size.x, size.y};
+    SoftTarget* soft = SoftTarget::For(target);
+    if (soft && SoftTarget::Supports(blend)) {
+        if (auto image = tex.ForSoft(tex.width(), tex.height())) SoftQuadTo(*soft, sub, std::move(image), quad, 0, 0, 1, 1, col, blend);
+        return;
+    }
+    if (soft) SoftTarget::BeforeSdlDraw(target);
+    SDL_Texture* t = tex.ForRenderer(target, tex.width(), tex.height());
+    if (!t) return;
+    SDL_SetTextureBlendMode(t, blend);
+    Quad(sub, t, quad, 0, 0, 1, 1, col);
 }
 
 }  // namespace platform

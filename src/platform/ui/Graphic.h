@@ -12,6 +12,7 @@
 namespace platform {
 
 class Texture;
+struct SoftImage;
 
 // x' = a*x + c*y + tx, y' = b*x + d*y + ty
 struct Affine2D {
@@ -43,8 +44,10 @@ struct DrawContext {
     Color tint = Color::White();
 
     // A texture region (pixels of the source, top-left origin; empty rect =
-    // whole texture) drawn into localDst, tinted.
-    void DrawTexture(Texture& tex, Rect srcPixels, Rect localDst, Color tint, SDL_BlendMode blend = SDL_BLENDMODE_BLEND) const;
+    // whole texture) drawn into localDst, tinted. Vector art is rasterised
+    // at the size it is drawn, or with naturalSize at its own size.
+    void DrawTexture(Texture& tex, Rect srcPixels, Rect localDst, Color tint, SDL_BlendMode blend = SDL_BLENDMODE_BLEND,
+                     bool naturalSize = false) const;
     // A nine-slice draw: border = left, bottom, right, top in source pixels;
     // borderScale maps source pixels to local units for the corners.
     void DrawNineSlice(Texture& tex, Rect localDst, float left, float bottom, float right, float top,
@@ -52,6 +55,9 @@ struct DrawContext {
     // A raw SDL texture (glyph runs, movie frames) into localDst.
     void DrawSdlTexture(SDL_Texture* tex, int texW, int texH, Rect localDst, Color tint,
                         SDL_BlendMode blend = SDL_BLENDMODE_BLEND) const;
+    // Pixels kept for a software target (glyph runs) into localDst; only
+    // where SoftTarget::For(target) is there.
+    void DrawSoftImage(const std::shared_ptr<const SoftImage>& image, Rect localDst, Color tint) const;
     void FillRect(Rect localDst, Color color) const;
     // A quad centred at a local point, turned by degrees (particles).
     void DrawSprite(Texture& tex, Vec2 localCenter, Vec2 size, float degrees, Color tint,

@@ -108,7 +108,7 @@ void Image::Draw(DrawContext& ctx) {
         dst = FillPart(dst, fillMethod, fillOrigin, f, false);
         src = FillPart(full, fillMethod, fillOrigin, f, true);
     }
-    ctx.DrawTexture(tex, src, dst, color);
+    ctx.DrawTexture(tex, src, dst, color, SDL_BLENDMODE_BLEND, smooth);
 }
 
 }  // namespace platform

@@ -36,6 +36,10 @@ public:
     int fillOrigin = 0;
     float fillAmount = 1;
     bool preserveAspect = false;
+    // Smooth art (a glow): drawn from its raster at its natural size however
+    // large it is shown. It has no edge to keep sharp, and one small raster
+    // then serves every size it is drawn at.
+    bool smooth = false;
     // Source pixels to canvas units for the slice corners.
     float borderScale = 1;
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/media/SoftTarget.h"
+
 namespace platform {
 
 struct Label::LineTextures {
@@ -13,6 +15,8 @@ struct Label::LineTextures {
     struct Line {
         SDL_Texture* fill = nullptr;
         SDL_Texture* outline = nullptr;
+        // On a software target the lines are kept as pixels instead.
+        std::shared_ptr<const SoftImage> softFill, softOutline;
         int w = 0, h = 0;
     };
     std::vector<Line> lines;
@@ -22,6 +26,7 @@ struct Label::LineTextures {
             if (l.fill) SDL_DestroyTexture(l.fill);
             if (l.outline) SDL_DestroyTexture(l.outline);
         }
+        // (soft images go with the lines)
         lines.clear();
     }
 };
@@ -35,6 +40,15 @@ SDL_Texture* Upload(SDL_Renderer* r, SDL_Surface* s, int& w, int& h) {
     SDL_FreeSurface(s);
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return t;
+}
+
+std::shared_ptr<const SoftImage> Keep(SDL_Surface* s, int& w, int& h) {
+    if (!s) return nullptr;
+    std::shared_ptr<const SoftImage> img = SoftImage::FromSurface(s);
+    w = s->w;
+    h = s->h;
+    SDL_FreeSurface(s);
+    return img;
 }
 
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }
@@ -123,12 +137,16 @@ void Label::Draw(DrawContext& ctx) {
         textures_->Destroy();
         textures_->key = texKey;
         textures_->pad = outlinePx;
+        const bool soft = SoftTarget::For(ctx.target) != nullptr;
         for (const TextLine& line : lay.lines) {
             LineTextures::Line t;
-            t.fill = Upload(ctx.target, RenderLine(line, lay, outlinePx, 0), t.w, t.h);
-            if (outlinePx > 0) {
-                int ow = 0, oh = 0;
-                t.outline = Upload(ctx.target, RenderLine(line, lay, outlinePx, outlinePx), ow, oh);
+            int ow = 0, oh = 0;
+            if (soft) {
+                t.softFill = Keep(RenderLine(line, lay, outlinePx, 0), t.w, t.h);
+                if (outlinePx > 0) t.softOutline = Keep(RenderLine(line, lay, outlinePx, outlinePx), ow, oh);
+            } else {
+                t.fill = Upload(ctx.target, RenderLine(line, lay, outlinePx, 0), t.w, t.h);
+                if (outlinePx > 0) t.outline = Upload(ctx.target, RenderLine(line, lay, outlinePx, outlinePx), ow, oh);
             }
             textures_->lines.push_back(t);
         }
@@ -143,7 +161,7 @@ void Label::Draw(DrawContext& ctx) {
     Affine2D inv = ctx.toScreen.Inverse();
     for (size_t i = 0; i < lay.lines.size() && i < textures_->lines.size(); ++i) {
         const LineTextures::Line& t = textures_->lines[i];
-        if (!t.fill) continue;
+        if (!t.fill && !t.softFill) continue;
         float lw = lay.lines[i].width / ps;
         float x = Column(style.alignment) == 0 ? rect.x
                 : Column(style.alignment) == 1 ? rect.x + (rect.w - lw) / 2
@@ -155,6 +173,14 @@ void Label::Draw(DrawContext& ctx) {
         Vec2 snapped = inv.Apply({std::round(s.x), std::round(s.y)});
         q.x = snapped.x;
         q.y = snapped.y - q.h;
+        if (t.softFill) {
+            if (shadowColor.a > 0)
+                ctx.DrawSoftImage(t.softOutline ? t.softOutline : t.softFill,
+                                  {q.x + shadowOffset.x, q.y + shadowOffset.y, q.w, q.h}, shadowColor);
+            if (t.softOutline) ctx.DrawSoftImage(t.softOutline, q, outlineColor);
+            ctx.DrawSoftImage(t.softFill, q, color);
+            continue;
+        }
         if (shadowColor.a > 0) {
             Rect sq{q.x + shadowOffset.x, q.y + shadowOffset.y, q.w, q.h};
             ctx.DrawSdlTexture(t.outline ? t.outline : t.fill, t.w, t.h, sq, shadowColor);

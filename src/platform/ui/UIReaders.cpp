@@ -130,6 +130,7 @@ bool ReadImage(Object& obj, const Node& n, TemplateBuild& build) {
     img->color = Attr::ColorOf(n, "color", Color::White());
     img->raycastTarget = Attr::Bool(n, "raycastTarget", true);
     img->preserveAspect = Attr::Bool(n, "preserveAspect", false);
+    img->smooth = Attr::Bool(n, "smooth", false);
     img->borderScale = Attr::Float(n, "borderScale", 1);
     img->SetSprite(SpriteOf(n, "sprite", "border", build.source()));
     if (!img->sprite() && n.attribute("sprite")) img->MarkSpriteMissing();
@@ -280,7 +281,8 @@ void RegisterUIComponents() {
     Register("CanvasGroup", ReadCanvasGroup, "alpha interactable blocksRaycasts");
     Register("Mask", ReadMask, "showGraphic");
     Register("Image", ReadImage,
-             "sprite rect border borderScale type fillMethod fillOrigin fillAmount color preserveAspect raycastTarget");
+             "sprite rect border borderScale type fillMethod fillOrigin fillAmount color preserveAspect smooth "
+             "raycastTarget");
     Register("Label", ReadLabel,
              "text fontSize bold color align wrap lineSpacing bestFit minSize outline outlineColor shadowColor "
              "shadowOffset raycastTarget");

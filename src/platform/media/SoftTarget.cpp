@@ -1,0 +1,442 @@
+#include "platform/media/SoftTarget.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+std::vector<std::pair<SDL_Renderer*, std::unique_ptr<SoftTarget>>>& Targets() {
+    static std::vector<std::pair<SDL_Renderer*, std::unique_ptr<SoftTarget>>> t;
+    return t;
+}
+
+SoftTarget* Find(SDL_Renderer* r) {
+    for (auto& [renderer, target] : Targets())
+        if (renderer == r) return target.get();
+    return nullptr;
+}
+
+std::atomic<uint64_t> g_nextImageId{1};
+
+// Multipliers 0..256 for a colour on premultiplied pixels: the colour's
+// channels times its alpha, and its alpha.
+struct Factors {
+    uint16_t b, g, r, a;  // in the pixel's byte order (ARGB as a 32-bit word)
+};
+Factors FactorsOf(SDL_Color c) {
+    auto to256 = [](unsigned v) { return static_cast<uint16_t>(v + (v >> 7)); };
+    auto times = [](unsigned x, unsigned y) { return (x * y + 127) / 255; };
+    return {to256(times(c.b, c.a)), to256(times(c.g, c.a)), to256(times(c.r, c.a)), to256(c.a)};
+}
+
+// Modulation rounds (white times a colour is that colour); what is below a
+// blend is scaled down, so the sum cannot pass 255.
+uint32_t ScaleChannel(uint32_t p, int shift, unsigned k) { return ((((p >> shift) & 0xFF) * k + 128) >> 8) << shift; }
+
+uint32_t Modulate(uint32_t p, const Factors& f) {
+    return ScaleChannel(p, 0, f.b) | ScaleChannel(p, 8, f.g) | ScaleChannel(p, 16, f.r) | ScaleChannel(p, 24, f.a);
+}
+
+// Every channel of p times k/256, rounded or not.
+uint32_t ScaleAll(uint32_t p, uint32_t k, uint32_t round) {
+    uint32_t rb = (((p & 0x00FF00FFu) * k + round) >> 8) & 0x00FF00FFu;
+    uint32_t ag = (((p >> 8) & 0x00FF00FFu) * k + round) & 0xFF00FF00u;
+    return rb | ag;
+}
+constexpr uint32_t kRound = 0x00800080u;
+
+uint32_t AddSaturated(uint32_t d, uint32_t s) {
+    uint32_t rb = (d & 0x00FF00FFu) + (s & 0x00FF00FFu);
+    uint32_t ag = ((d >> 8) & 0x00FF00FFu) + ((s >> 8) & 0x00FF00FFu);
+    uint32_t m = rb & 0x01000100u;
+    rb = (rb | (m - (m >> 8))) & 0x00FF00FFu;
+    m = ag & 0x01000100u;
+    ag = (ag | (m - (m >> 8))) & 0x00FF00FFu;
+    return rb | (ag << 8);
+}
+
+enum class Mode { Copy, Blend, Add };
+
+// dst[i] = src[i] (times f) met with dst[i] as mode says.
+void Compose(uint32_t* dst, const uint32_t* src, int n, const Factors& f, Mode mode) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k = _mm_set_epi16(static_cast<short>(f.a), static_cast<short>(f.r), static_cast<short>(f.g),
+                                    static_cast<short>(f.b), static_cast<short>(f.a), static_cast<short>(f.r),
+                                    static_cast<short>(f.g), static_cast<short>(f.b));
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i half = _mm_set1_epi16(128);
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (mode != Mode::Copy && _mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;  // clear
+        __m128i slo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), k), half), 8);
+        __m128i shi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), k), half), 8);
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        if (mode == Mode::Copy) {
+            _mm_storeu_si128(out, _mm_packus_epi16(slo, shi));
+            continue;
+        }
+        __m128i d = _mm_loadu_si128(out);
+        if (mode == Mode::Add) {
+            _mm_storeu_si128(out, _mm_adds_epu8(d, _mm_packus_epi16(slo, shi)));
+            continue;
+        }
+        __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xFF), 0xFF);
+        __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xFF), 0xFF);
+        __m128i dlo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, alo)), 8);
+        __m128i dhi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, ahi)), 8);
+        _mm_storeu_si128(out, _mm_packus_epi16(_mm_add_epi16(slo, dlo), _mm_add_epi16(shi, dhi)));
+    }
+#endif
+    const bool uniform = f.r == f.a && f.g == f.a && f.b == f.a;
+    for (; i < n; ++i) {
+        uint32_t s = uniform ? ScaleAll(src[i], f.a, kRound) : Modulate(src[i], f);
+        switch (mode) {
+            case Mode::Copy: dst[i] = s; break;
+            case Mode::Add: dst[i] = AddSaturated(dst[i], s); break;
+            case Mode::Blend: dst[i] = s + ScaleAll(dst[i], 256 - (s >> 24), 0); break;
+        }
+    }
+}
+
+uint32_t Premultiply(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    auto pm = [a](unsigned c) { return (c * a + 127) / 255; };
+    return (uint32_t(a) << 24) | (pm(r) << 16) | (pm(g) << 8) | pm(b);
+}
+
+// The smallest whole number not below v (|v| well inside int range).
+int CeilToInt(double v) {
+    const int i = static_cast<int>(v);
+    return i < v ? i + 1 : i;
+}
+
+// 16.16 fixed point, rounded.
+int64_t Fixed(double v) {
+    const double f = v * 65536.0;
+    return static_cast<int64_t>(f >= 0 ? f + 0.5 : f - 0.5);
+}
+
+float Area(const SoftQuad& q) { return std::fabs(q.alongU.x * q.alongV.y - q.alongU.y * q.alongV.x); }
+
+}  // namespace
+
+std::shared_ptr<SoftImage> SoftImage::FromSurface(SDL_Surface* s) {
+    if (!s || s->w <= 0 || s->h <= 0) return nullptr;
+    SDL_Surface* rgba = s->format->format == SDL_PIXELFORMAT_RGBA32 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return nullptr;
+    auto img = std::make_shared<SoftImage>();
+    img->w = rgba->w;
+    img->h = rgba->h;
+    img->id = g_nextImageId++;
+    img->px.resize(static_cast<size_t>(img->w) * img->h);
+    bool opaque = true;
+    if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
+    for (int y = 0; y < img->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+        uint32_t* out = img->px.data() + static_cast<size_t>(y) * img->w;
+        for (int x = 0; x < img->w; ++x) {
+            const uint8_t* p = row + x * 4;
+            out[x] = Premultiply(p[0], p[1], p[2], p[3]);
+            opaque = opaque && p[3] == 255;
+        }
+    }
+    if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
+    if (rgba != s) SDL_FreeSurface(rgba);
+    img->opaque = opaque;
+    return img;
+}
+
+bool SoftTarget::Attach(SDL_Renderer* renderer, SDL_Surface* surface) {
+    if (!renderer || !surface) return false;
+    const uint32_t f = surface->format->format;
+    if (f != SDL_PIXELFORMAT_ARGB8888 && f != SDL_PIXELFORMAT_RGB888) return false;
+    if (SDL_MUSTLOCK(surface)) return false;
+    Detach(renderer);
+    Targets().emplace_back(renderer, std::unique_ptr<SoftTarget>(new SoftTarget(renderer, surface)));
+    return true;
+}
+
+void SoftTarget::Detach(SDL_Renderer* renderer) {
+    auto& t = Targets();
+    t.erase(std::remove_if(t.begin(), t.end(), [renderer](const auto& e) { return e.first == renderer; }), t.end());
+}
+
+SoftTarget* SoftTarget::For(SDL_Renderer* renderer) {
+    if (!renderer || Targets().empty()) return nullptr;
+    SoftTarget* t = Find(renderer);
+    if (!t || SDL_GetRenderTarget(renderer)) return nullptr;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    if (sx != 1 || sy != 1) return nullptr;
+    SDL_Rect vp;
+    SDL_RenderGetViewport(renderer, &vp);
+    if (vp.x != 0 || vp.y != 0 || vp.w != t->surface_->w || vp.h != t->surface_->h) return nullptr;
+    return t;
+}
+
+void SoftTarget::BeforeSdlDraw(SDL_Renderer* renderer) {
+    SoftTarget* t = Find(renderer);
+    if (!t || !t->inFrame_) return;
+    Key k;
+    k.image = ~uint64_t{0};
+    t->Note(k, 0);
+}
+
+void SoftTarget::SetCaching(bool on) {
+    caching_ = on;
+    if (!on) {
+        cacheValid_ = false;
+        cacheKeys_.clear();
+        cache_ = {};
+    }
+}
+
+void SoftTarget::BeginFrame(uint64_t clearKey) {
+    if (inFrame_) EndFrame();
+    inFrame_ = true;
+    clearKey_ = clearKey;
+    previousKeys_.swap(keys_);
+    keys_.clear();
+    matchingPrevious_ = true;
+    leadingArea_ = 0;
+    fromCache_ = 0;
+    filled_ = 0;
+    deferring_ = caching_ && cacheValid_ && cacheClearKey_ == clearKey && !cacheKeys_.empty();
+    if (cacheValid_ && cacheClearKey_ != clearKey) cacheValid_ = false;
+}
+
+void SoftTarget::EndFrame() {
+    if (!inFrame_) return;
+    Key end;
+    end.image = ~uint64_t{0};
+    end.blend = -1;
+    Note(end, 0);
+    // The frame ended inside the cached run: what was held back is drawn.
+    if (deferring_) ReplayDeferred();
+    inFrame_ = false;
+    fromCacheLastFrame_ = fromCache_;
+    filledLastFrame_ = filled_;
+}
+
+SoftTarget::Key SoftTarget::MakeKey(const SoftQuad& q) const {
+    Key k;
+    k.image = q.image ? q.image->id : 0;
+    const float g[6] = {q.origin.x, q.origin.y, q.alongU.x, q.alongU.y, q.alongV.x, q.alongV.y};
+    std::copy(g, g + 6, k.geometry);
+    k.uv[0] = q.u0;
+    k.uv[1] = q.v0;
+    k.uv[2] = q.u1;
+    k.uv[3] = q.v1;
+    k.color = (uint32_t(q.color.r) << 24) | (uint32_t(q.color.g) << 16) | (uint32_t(q.color.b) << 8) | q.color.a;
+    k.blend = static_cast<int>(q.blend);
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect c;
+        SDL_RenderGetClipRect(renderer_, &c);
+        k.clip[0] = c.x;
+        k.clip[1] = c.y;
+        k.clip[2] = c.w;
+        k.clip[3] = c.h;
+    }
+    return k;
+}
+
+// Keeps the frame's record of what it drew, and takes a picture of the
+// leading run when it has just been drawn the same as the frame before.
+void SoftTarget::Note(const Key& k, float area) {
+    const size_t i = keys_.size();
+    keys_.push_back(k);
+    if (deferring_ && (i >= cacheKeys_.size() || !(k == cacheKeys_[i]))) ReplayDeferred();
+    if (!matchingPrevious_) return;
+    if (i < previousKeys_.size() && k == previousKeys_[i] && k.image != ~uint64_t{0}) {
+        leadingArea_ += area;
+        return;
+    }
+    matchingPrevious_ = false;
+    // Worth a picture when the run covers more than the screen: copying it
+    // costs about one opaque screen.
+    const float screen = static_cast<float>(surface_->w) * static_cast<float>(surface_->h);
+    if (caching_ && !cacheValid_ && i > 0 && leadingArea_ > 1.5f * screen) Snapshot(i);
+}
+
+void SoftTarget::Draw(SoftQuad q) {
+    if (!inFrame_) {
+        SDL_RenderFlush(renderer_);
+        Fill(q);
+        return;
+    }
+    const Key k = MakeKey(q);
+    const size_t i = keys_.size();
+    const float area = Area(q);
+    if (deferring_ && i < cacheKeys_.size() && k == cacheKeys_[i]) {
+        keys_.push_back(k);
+        if (matchingPrevious_ && i < previousKeys_.size() && k == previousKeys_[i]) leadingArea_ += area;
+        else matchingPrevious_ = false;
+        deferred_.push_back(std::move(q));
+        if (i + 1 == cacheKeys_.size()) UseCache();
+        return;
+    }
+    Note(k, area);
+    SDL_RenderFlush(renderer_);
+    Fill(q);
+}
+
+void SoftTarget::ReplayDeferred() {
+    deferring_ = false;
+    cacheValid_ = false;
+    SDL_RenderFlush(renderer_);
+    for (const SoftQuad& q : deferred_) Fill(q);
+    deferred_.clear();
+}
+
+void SoftTarget::Snapshot(size_t quads) {
+    SDL_RenderFlush(renderer_);
+    const int w = surface_->w, h = surface_->h;
+    cache_.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(cache_.data() + static_cast<size_t>(y) * w,
+                    static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch,
+                    static_cast<size_t>(w) * 4);
+    cacheKeys_.assign(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(quads));
+    cacheClearKey_ = clearKey_;
+    cacheValid_ = true;
+}
+
+void SoftTarget::UseCache() {
+    SDL_RenderFlush(renderer_);
+    const int w = surface_->w, h = surface_->h;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(static_cast<uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch,
+                    cache_.data() + static_cast<size_t>(y) * w, static_cast<size_t>(w) * 4);
+    fromCache_ = deferred_.size();
+    deferred_.clear();
+    deferring_ = false;
+}
+
+bool SoftTarget::Supports(SDL_BlendMode blend) {
+    return blend == SDL_BLENDMODE_NONE || blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD;
+}
+
+// Fills the pixels whose centres fall inside the parallelogram, each from
+// the nearest texel.
+void SoftTarget::Fill(const SoftQuad& q) {
+    SDL_Rect bounds{0, 0, surface_->w, surface_->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return;
+    }
+    const double ux = q.alongU.x, uy = q.alongU.y, vx = q.alongV.x, vy = q.alongV.y;
+    const double det = ux * vy - vx * uy;
+    if (std::fabs(det) < 1e-9) return;
+    // (s, t) across the quad for a screen point p: M^-1 (p - origin).
+    const double sx = vy / det, sy = -vx / det, tx = -uy / det, ty = ux / det;
+    const double ox = q.origin.x, oy = q.origin.y;
+    double minY = oy, maxY = oy;
+    for (double y : {oy + uy, oy + vy, oy + uy + vy}) {
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    const int yBegin = std::max(bounds.y, CeilToInt(std::max(minY, -1e9)) - 1);
+    const int yEnd = std::min(bounds.y + bounds.h, CeilToInt(std::min(maxY, 1e9)));
+    // Along a row s and t change by sx and tx a pixel; a slope of (almost)
+    // nothing keeps them fixed.
+    const bool flatS = std::fabs(sx) < 1e-12, flatT = std::fabs(tx) < 1e-12;
+    const double invSx = flatS ? 0 : 1 / sx, invTx = flatT ? 0 : 1 / tx;
+    if (yBegin >= yEnd) return;
+
+    const Factors f = FactorsOf(q.color);
+    const SoftImage* img = q.image.get();
+    Mode mode = q.blend == SDL_BLENDMODE_ADD ? Mode::Add : q.blend == SDL_BLENDMODE_NONE ? Mode::Copy : Mode::Blend;
+    if (mode == Mode::Blend && f.a == 256 && (!img || img->opaque)) mode = Mode::Copy;
+    const double tw = img ? img->w : 1, th = img ? img->h : 1;
+    // Texel coordinates are linear in the screen point.
+    const double du = (q.u1 - q.u0) * tw, dv = (q.v1 - q.v0) * th;
+    const int surfacePitch = surface_->pitch;
+    uint8_t* pixels = static_cast<uint8_t*>(surface_->pixels);
+    if (span_.size() < static_cast<size_t>(bounds.w)) span_.resize(static_cast<size_t>(bounds.w));
+    // A solid colour is white pixels times the colour.
+    if (!img) std::fill(span_.begin(), span_.begin() + bounds.w, 0xFFFFFFFFu);
+
+    for (int y = yBegin; y < yEnd; ++y) {
+        const double yc = y + 0.5 - oy;
+        // s(xc) = s0 + sx * xc, t(xc) = t0 + tx * xc
+        const double s0 = sy * yc - sx * ox, t0 = ty * yc - tx * ox;
+        // The screen span where 0 <= s < 1 and 0 <= t < 1.
+        double lo = -1e300, hi = 1e300;
+        if (!flatS) {
+            const double a = -s0 * invSx, b = a + invSx;
+            lo = std::min(a, b);
+            hi = std::max(a, b);
+        } else if (s0 < 0 || s0 >= 1) {
+            continue;
+        }
+        if (!flatT) {
+            const double a = -t0 * invTx, b = a + invTx;
+            lo = std::max(lo, std::min(a, b));
+            hi = std::min(hi, std::max(a, b));
+        } else if (t0 < 0 || t0 >= 1) {
+            continue;
+        }
+        if (lo >= hi) continue;
+        const int xBegin = std::max(bounds.x, CeilToInt(std::max(lo - 0.5, -1e9)));
+        const int xEnd = std::min(bounds.x + bounds.w, CeilToInt(std::min(hi - 0.5, 1e9)));
+        const int n = xEnd - xBegin;
+        if (n <= 0) continue;
+        filled_ += n;
+        uint32_t* dst = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * surfacePitch) + xBegin;
+        const uint32_t* src = span_.data();
+        if (img) {
+            const double xc = xBegin + 0.5;
+            const double s = s0 + sx * xc, t = t0 + tx * xc;
+            const double u = q.u0 * tw + s * du, v = q.v0 * th + t * dv;
+            const int64_t fu = Fixed(u), fv = Fixed(v);
+            const int64_t stepU = Fixed(sx * du), stepV = Fixed(tx * dv);
+            const int maxU = img->w - 1, maxV = img->h - 1;
+            const int64_t lastU = fu + stepU * (n - 1), lastV = fv + stepV * (n - 1);
+            // Texel coordinates move in a straight line: when both ends are
+            // inside the image, every texel between is too.
+            const bool inside = std::min(fu, lastU) >= 0 && (std::max(fu, lastU) >> 16) <= maxU &&
+                                std::min(fv, lastV) >= 0 && (std::max(fv, lastV) >> 16) <= maxV;
+            uint32_t* out = span_.data();
+            if (stepV == 0) {
+                const int row = std::clamp(static_cast<int>(fv >> 16), 0, maxV);
+                const uint32_t* texels = img->px.data() + static_cast<size_t>(row) * img->w;
+                if (stepU == 65536 && inside) {
+                    src = texels + (fu >> 16);
+                } else if (inside) {
+                    int64_t fx = fu;
+                    for (int i = 0; i < n; ++i, fx += stepU) out[i] = texels[fx >> 16];
+                } else {
+                    int64_t fx = fu;
+                    for (int i = 0; i < n; ++i, fx += stepU) out[i] = texels[std::clamp(static_cast<int>(fx >> 16), 0, maxU)];
+                }
+            } else {
+                int64_t fx = fu, fy = fv;
+                const uint32_t* base = img->px.data();
+                const size_t w = static_cast<size_t>(img->w);
+                if (inside) {
+                    for (int i = 0; i < n; ++i, fx += stepU, fy += stepV) out[i] = base[static_cast<size_t>(fy >> 16) * w + (fx >> 16)];
+                } else {
+                    for (int i = 0; i < n; ++i, fx += stepU, fy += stepV) {
+                        const int cu = std::clamp(static_cast<int>(fx >> 16), 0, maxU);
+                        const int cv = std::clamp(static_cast<int>(fy >> 16), 0, maxV);
+                        out[i] = base[static_cast<size_t>(cv) * w + cu];
+                    }
+                }
+            }
+        }
+        Compose(dst, src, n, f, mode);
+    }
+}
+
+}  // namespace platform
