@@ -29,17 +29,31 @@ def stars():
         r = rnd.choice([1.2, 1.5, 1.8, 2.2, 2.6]) * (0.7 + 0.5 * fade)
         col = rnd.choice(['#fff3dc', '#ffffff', '#cfd8ff', '#ffe6b8'])
         s.circle(x, y, r, col, opacity=0.35 + 0.6 * fade * rnd.uniform(0.6, 1.0))
-    # the bright, twinkling ones
-    bright = [(120, 150), (330, 90), (560, 210), (960, 120), (210, 430), (470, 520), (1010, 560),
-              (90, 760), (690, 700), (380, 900), (930, 860)]
-    for i, (x, y) in enumerate(bright):
-        r = [22, 16, 26, 18, 14, 20, 16, 18, 14, 12, 13][i]
-        col = ['#fff3dc', '#dfe6ff', '#fff3dc', '#ffe6b8'][i % 4]
-        s.glow(x, y, r * 1.6, col, 0.35, mid=0.25)
-        s.path(star4(x, y, r, 0.14), col, opacity=0.9)
-        s.path(star4(x, y, r * 0.55, 0.18, rot=45), col, opacity=0.55)
-        s.circle(x, y, r * 0.16, '#ffffff')
+    # the bright ones; those high above the trees twinkle, each its own
+    # sprite (star_bright, placed by the stage skin), the rest stay still
+    for i, (x, y) in enumerate(BRIGHT_STARS):
+        if i in TWINKLING_STARS: continue
+        bright_star(s, x, y, BRIGHT_STAR_R[i], BRIGHT_STAR_COL[i % 4])
     s.save('Stage/stars.svg')
+
+BRIGHT_STARS = [(120, 150), (330, 90), (560, 210), (960, 120), (210, 430), (470, 520), (1010, 560),
+                (90, 760), (690, 700), (380, 900), (930, 860)]
+BRIGHT_STAR_R = [22, 16, 26, 18, 14, 20, 16, 18, 14, 12, 13]
+BRIGHT_STAR_COL = ['#fff3dc', '#dfe6ff', '#fff3dc', '#ffe6b8']
+TWINKLING_STARS = range(5)
+
+def bright_star(s, x, y, r, col):
+    s.glow(x, y, r * 1.6, col, 0.35, mid=0.25)
+    s.path(star4(x, y, r, 0.14), col, opacity=0.9)
+    s.path(star4(x, y, r * 0.55, 0.18, rot=45), col, opacity=0.55)
+    s.circle(x, y, r * 0.16, '#ffffff')
+
+def star_bright():
+    """One twinkling star of radius 26 on a 96 square, white: the skin tints
+    and sizes each one."""
+    s = Svg(96, 96)
+    bright_star(s, 48, 48, 26, '#ffffff')
+    s.save('Stage/star_bright.svg')
 
 def moon():
     s = Svg(320, 320)
@@ -270,7 +284,8 @@ def logs():
     s.save('Stage/logs.svg')
 
 def fire_glow():
-    s = Svg(1000, 1000)
+    # A smooth glow: drawn from one small raster at every size.
+    s = Svg(256, 256, 1000, 1000)
     s.circle(500, 500, 500, s.rad(500, 500, 500, [(0, '#ffe2a0', 0.75), (0.12, '#ffd27a', 0.55), (0.3, '#ff9a3c', 0.32),
                                                   (0.55, '#e2452b', 0.13), (0.8, '#a02a3a', 0.05), (1, '#7a1a3a', 0)]))
     s.save('Stage/fire_glow.svg')
@@ -355,7 +370,7 @@ def flames():
     s.save('Stage/flame_tongue.svg')
 
 def all():
-    sky(); stars(); moon(); trees_far(); trees_near(); ground()
+    sky(); stars(); star_bright(); moon(); trees_far(); trees_near(); ground()
     stone_ring(); stone_ring(front_only=True); logs(); fire_glow(); fire_pit_out(); smoke(); flames()
 
 if __name__ == '__main__':

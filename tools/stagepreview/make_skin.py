@@ -61,8 +61,60 @@ GRADES = {
 }
 
 
+# The bright stars high above the trees (as Textures/Stage/stars places
+# them, top-down): radius, colour, and the twinkle's length and lowest alpha.
+TWINKLING = [
+    ((120, 150), 22, (1.0, 0.953, 0.863), 6.0, 0.55),
+    ((330, 90), 16, (0.875, 0.902, 1.0), 5.2, 0.6),
+    ((560, 210), 26, (1.0, 0.953, 0.863), 6.8, 0.65),
+    ((960, 120), 18, (1.0, 0.902, 0.722), 4.6, 0.5),
+    ((210, 430), 14, (0.875, 0.902, 1.0), 5.6, 0.6),
+]
+
+
+def vignette_shade(x, y):
+    """How much of a star's light the vignette (Textures/Stage/vignette: a
+    radial fade from 0.5 to 1 of radius 1250 about 540, 1150) leaves."""
+    t = ((x - 540) ** 2 + (y - 1150) ** 2) ** 0.5 / 1250.0
+    if t <= 0.5:
+        a = 0.0
+    elif t <= 0.78:
+        a = 0.28 * (t - 0.5) / 0.28
+    else:
+        a = 0.28 + (0.62 - 0.28) * min(1.0, (t - 0.78) / 0.22)
+    return 1 - a
+
+
+def twinkling_star(i):
+    (x, y), r, (cr, cg, cb), length, low = TWINKLING[i]
+    k = vignette_shade(x, y)
+    size = 96 * r / 26.0
+    color = '%s %s %s 1' % tuple(('%.3f' % (c * k)).rstrip('0').rstrip('.') for c in (cr, cg, cb))
+    # Each on its own beat, starting at a different point of it.
+    keys = [(0, 1), (0.27, low), (0.52, 0.95), (0.73, low + 0.12), (1, 1)]
+    shift = (i * 0.21) % 1.0
+    phased = sorted(((f - shift) % 1.0, v) for f, v in keys[:-1])
+    start = phased[0][1] if phased[0][0] == 0 else None
+    track = [(0, start if start is not None else mid_value(keys, shift))]
+    track += [(f * length, v, 'inout') for f, v in phased if f > 0]
+    track += [(length, track[0][1], 'inout')]
+    return Node('star_%d' % (i + 1), at(x, y, size, size), Image('Textures/Stage/star_bright', color),
+                El('Animation', [Clip('Twinkle', length, True, [Track('', 'alpha', track)])],
+                   clip='Twinkle', wrap='loop'))
+
+
+def mid_value(keys, f):
+    """The keys' value at fraction f, straight between neighbours."""
+    for (f0, v0), (f1, v1) in zip(keys, keys[1:]):
+        if f0 <= f <= f1:
+            return v0 + (v1 - v0) * (f - f0) / (f1 - f0)
+    return keys[-1][1]
+
+
 def img_node(name, sprite, x, y, w, h, pivot=(0.5, 0.5), color=None, active=True, scale=None, rot=None):
-    return Node(name, at(x, y, w, h, pivot, scale, rot), Image(sprite, color), active=active)
+    # The fire's glow is smooth art: one small raster serves every size.
+    smooth = '1' if sprite == 'Textures/Stage/fire_glow' else None
+    return Node(name, at(x, y, w, h, pivot, scale, rot), Image(sprite, color, smooth=smooth), active=active)
 
 
 def flame_layer(name, sprite, w, h, x=0, y=0, pivot=FLAME_PIVOT, scale=None, rot=None):
@@ -72,15 +124,16 @@ def flame_layer(name, sprite, w, h, x=0, y=0, pivot=FLAME_PIVOT, scale=None, rot
 def build_skin():
     backdrop = Node('Backdrop', stretch(),
                     img_node('sky', 'Textures/Stage/sky', 540, 960, 1080, 1920),
-                    Node('stars', at(540, 650, 1080, 1300), Image('Textures/Stage/stars'),
-                         El('Animation', [Clip('Twinkle', 6, True, [
-                             Track('', 'alpha', [(0, 1), (1.6, 0.72, 'inout'), (3.1, 0.95, 'inout'),
-                                                 (4.4, 0.78, 'inout'), (6, 1, 'inout')])])],
-                            clip='Twinkle', wrap='loop')),
+                    img_node('stars', 'Textures/Stage/stars', 540, 650, 1080, 1300),
                     img_node('moon', 'Textures/Stage/moon', 800, 330, 320, 320),
                     img_node('trees_far', 'Textures/Stage/trees_far', 540, 880, 1080, 520),
                     img_node('trees_near', 'Textures/Stage/trees_near', 540, 850, 1080, 760),
-                    img_node('ground', 'Textures/Stage/ground', 540, 1470, 1080, 900))
+                    img_node('ground', 'Textures/Stage/ground', 540, 1470, 1080, 900),
+                    # Under the fire and its light: the backdrop never changes
+                    # and is drawn as one picture.
+                    img_node('Vignette', 'Textures/Stage/vignette', 540, 960, 1080, 1920))
+
+    twinkle = Node('Twinkle', stretch(), *[twinkling_star(i) for i in range(len(TWINKLING))])
 
     areas = Node('ItemAreas', stretch(), *[
         Node('slot_item_area_%d' % n, at(x, y, 300 * s / 300.0, 300 * s / 300.0)) for n, (x, y, s) in SLOTS.items()])
@@ -139,8 +192,7 @@ def build_skin():
                    Node('env_fx_slot_3', at(540, 220, 10, 10)),
                    Node('env_fx_slot_4', at(540, 960, 10, 10)))
 
-    vignette = img_node('Vignette', 'Textures/Stage/vignette', 540, 960, 1080, 1920)
-    view = Node('View', Rect(size=(1080, 1920), scale=VIEW_SCALE), backdrop, fire, vignette, weather)
+    view = Node('View', Rect(size=(1080, 1920), scale=VIEW_SCALE), backdrop, twinkle, fire, weather)
     return Node('Stage_Skin_01', stretch(), view)
 
 
