@@ -65,6 +65,7 @@ BENCHMARK(BM_SoftFillScreenQuad)
     ->Args({SDL_BLENDMODE_BLEND, 100})
     ->Args({SDL_BLENDMODE_BLEND, 50})
     ->Args({SDL_BLENDMODE_BLEND, 25})
+    ->Args({SDL_BLENDMODE_BLEND, 200})
     ->Args({SDL_BLENDMODE_ADD, 100})
     ->Args({SDL_BLENDMODE_ADD, 25})
     ->Unit(benchmark::kMicrosecond);

@@ -33,30 +33,35 @@ void Renderer::DrawFrame(SDL_Renderer* target) {
     if (!target) return;
     SDL_RenderSetViewport(target, nullptr);
     SDL_RenderSetClipRect(target, nullptr);
-    SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
-    SDL_RenderClear(target);
-    uint64_t clearKey = 0;
-    if (Ref<Camera> cam = Camera::main()) {
+    // Black, then the camera's viewport in its clear colour.
+    SDL_Rect view{0, 0, 0, 0};
+    SDL_Color color{0, 0, 0, 255};
+    Ref<Camera> cam = Camera::main();
+    if (cam) {
         for (auto& hook : cam->onPreCull) hook();
         Rect r = cam->PixelRect();
         int h = Screen::height();
-        SDL_Rect px{static_cast<int>(r.x + 0.5f), static_cast<int>(h - (r.y + r.h) + 0.5f), static_cast<int>(r.w + 0.5f),
-                    static_cast<int>(r.h + 0.5f)};
+        view = {static_cast<int>(r.x + 0.5f), static_cast<int>(h - (r.y + r.h) + 0.5f), static_cast<int>(r.w + 0.5f),
+                static_cast<int>(r.h + 0.5f)};
         Color c = cam->clearColor;
-        SDL_SetRenderDrawColor(target, Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255), 255);
-        // A clear, not a blend (the software renderer blends every pixel
-        // of an opaque fill otherwise).
-        SDL_BlendMode before = SDL_BLENDMODE_NONE;
-        SDL_GetRenderDrawBlendMode(target, &before);
-        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(target, &px);
-        SDL_SetRenderDrawBlendMode(target, before);
-        clearKey = (uint64_t(uint16_t(px.x)) << 48) ^ (uint64_t(uint16_t(px.y)) << 32) ^ (uint64_t(uint16_t(px.w)) << 16) ^
-                   uint16_t(px.h);
-        clearKey = clearKey * 1099511628211ull ^ ((uint64_t(Uint8(c.r * 255)) << 16) | (uint64_t(Uint8(c.g * 255)) << 8) | Uint8(c.b * 255));
+        color = {Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255), 255};
     }
     SoftTarget* soft = SoftTarget::For(target);
-    if (soft) soft->BeginFrame(clearKey);
+    if (soft) {
+        soft->BeginFrame(view, color);
+    } else {
+        SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
+        SDL_RenderClear(target);
+        if (cam) {
+            SDL_SetRenderDrawColor(target, color.r, color.g, color.b, 255);
+            // A clear, not a blend.
+            SDL_BlendMode before = SDL_BLENDMODE_NONE;
+            SDL_GetRenderDrawBlendMode(target, &before);
+            SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(target, &view);
+            SDL_SetRenderDrawBlendMode(target, before);
+        }
+    }
     auto copy = drawers_;
     for (auto& d : copy) d.draw(target);
     if (soft) soft->EndFrame();

@@ -66,9 +66,15 @@ uint32_t AddSaturated(uint32_t d, uint32_t s) {
 
 enum class Mode { Copy, Blend, Add };
 
-// dst[i] = src[i] (times f) met with dst[i] as mode says.
-void Compose(uint32_t* dst, const uint32_t* src, int n, const Factors& f, Mode mode) {
+// dst[i] = src[i] (times f unless plain: f is all 256) met with dst[i] as
+// mode says.
+template <Mode mode, bool plain>
+void ComposeAs(uint32_t* dst, const uint32_t* src, int n, const Factors& f) {
     int i = 0;
+    if (mode == Mode::Copy && plain) {
+        std::memcpy(dst, src, static_cast<size_t>(n) * 4);
+        return;
+    }
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i k = _mm_set_epi16(static_cast<short>(f.a), static_cast<short>(f.r), static_cast<short>(f.g),
@@ -79,16 +85,20 @@ void Compose(uint32_t* dst, const uint32_t* src, int n, const Factors& f, Mode m
     for (; i + 4 <= n; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         if (mode != Mode::Copy && _mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;  // clear
-        __m128i slo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), k), half), 8);
-        __m128i shi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), k), half), 8);
         __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+        if (!plain) {
+            slo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(slo, k), half), 8);
+            shi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(shi, k), half), 8);
+            s = _mm_packus_epi16(slo, shi);
+        }
         if (mode == Mode::Copy) {
-            _mm_storeu_si128(out, _mm_packus_epi16(slo, shi));
+            _mm_storeu_si128(out, s);
             continue;
         }
         __m128i d = _mm_loadu_si128(out);
         if (mode == Mode::Add) {
-            _mm_storeu_si128(out, _mm_adds_epu8(d, _mm_packus_epi16(slo, shi)));
+            _mm_storeu_si128(out, _mm_adds_epu8(d, s));
             continue;
         }
         __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xFF), 0xFF);
@@ -100,13 +110,26 @@ void Compose(uint32_t* dst, const uint32_t* src, int n, const Factors& f, Mode m
 #endif
     const bool uniform = f.r == f.a && f.g == f.a && f.b == f.a;
     for (; i < n; ++i) {
-        uint32_t s = uniform ? ScaleAll(src[i], f.a, kRound) : Modulate(src[i], f);
+        uint32_t s = plain ? src[i] : uniform ? ScaleAll(src[i], f.a, kRound) : Modulate(src[i], f);
         switch (mode) {
             case Mode::Copy: dst[i] = s; break;
             case Mode::Add: dst[i] = AddSaturated(dst[i], s); break;
             case Mode::Blend: dst[i] = s + ScaleAll(dst[i], 256 - (s >> 24), 0); break;
         }
     }
+}
+
+using ComposeFn = void (*)(uint32_t*, const uint32_t*, int, const Factors&);
+
+
+ComposeFn ComposerFor(Mode mode, const Factors& f) {
+    const bool plain = f.r == 256 && f.g == 256 && f.b == 256 && f.a == 256;
+    switch (mode) {
+        case Mode::Copy: return plain ? ComposeAs<Mode::Copy, true> : ComposeAs<Mode::Copy, false>;
+        case Mode::Add: return plain ? ComposeAs<Mode::Add, true> : ComposeAs<Mode::Add, false>;
+        case Mode::Blend: break;
+    }
+    return plain ? ComposeAs<Mode::Blend, true> : ComposeAs<Mode::Blend, false>;
 }
 
 uint32_t Premultiply(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -190,6 +213,7 @@ void SoftTarget::BeforeSdlDraw(SDL_Renderer* renderer) {
     Key k;
     k.image = ~uint64_t{0};
     t->Note(k, 0);
+    t->ClearNow();
 }
 
 void SoftTarget::SetCaching(bool on) {
@@ -205,6 +229,7 @@ void SoftTarget::BeginFrame(uint64_t clearKey) {
     if (inFrame_) EndFrame();
     inFrame_ = true;
     clearKey_ = clearKey;
+    clearPending_ = false;
     previousKeys_.swap(keys_);
     keys_.clear();
     matchingPrevious_ = true;
@@ -215,6 +240,35 @@ void SoftTarget::BeginFrame(uint64_t clearKey) {
     if (cacheValid_ && cacheClearKey_ != clearKey) cacheValid_ = false;
 }
 
+void SoftTarget::BeginFrame(const SDL_Rect& view, SDL_Color color) {
+    const uint64_t rect = (uint64_t(uint16_t(view.x)) << 48) | (uint64_t(uint16_t(view.y)) << 32) |
+                          (uint64_t(uint16_t(view.w)) << 16) | uint16_t(view.h);
+    const uint32_t argb = 0xFF000000u | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
+    BeginFrame(rect * 0x100000001B3ull ^ argb);
+    clearPending_ = true;
+    clearView_ = view;
+    clearColor_ = argb;
+}
+
+void SoftTarget::ClearNow() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    SDL_RenderFlush(renderer_);
+    SDL_Rect v;
+    const SDL_Rect all{0, 0, surface_->w, surface_->h};
+    if (!SDL_IntersectRect(&clearView_, &all, &v)) v = {0, 0, 0, 0};
+    for (int y = 0; y < surface_->h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch);
+        if (y < v.y || y >= v.y + v.h || v.w == 0) {
+            std::fill(row, row + surface_->w, 0xFF000000u);
+            continue;
+        }
+        std::fill(row, row + v.x, 0xFF000000u);
+        std::fill(row + v.x, row + v.x + v.w, clearColor_);
+        std::fill(row + v.x + v.w, row + surface_->w, 0xFF000000u);
+    }
+}
+
 void SoftTarget::EndFrame() {
     if (!inFrame_) return;
     Key end;
@@ -223,6 +277,7 @@ void SoftTarget::EndFrame() {
     Note(end, 0);
     // The frame ended inside the cached run: what was held back is drawn.
     if (deferring_) ReplayDeferred();
+    ClearNow();
     inFrame_ = false;
     fromCacheLastFrame_ = fromCache_;
     filledLastFrame_ = filled_;
@@ -263,9 +318,11 @@ void SoftTarget::Note(const Key& k, float area) {
     }
     matchingPrevious_ = false;
     // Worth a picture when the run covers more than the screen: copying it
-    // costs about one opaque screen.
+    // costs about one opaque screen. A picture already kept is taken again
+    // when the run has grown past it by a good part of a screen.
     const float screen = static_cast<float>(surface_->w) * static_cast<float>(surface_->h);
-    if (caching_ && !cacheValid_ && i > 0 && leadingArea_ > 1.5f * screen) Snapshot(i);
+    if (!caching_ || i == 0 || leadingArea_ <= 1.5f * screen) return;
+    if (!cacheValid_ || (i > cacheKeys_.size() && leadingArea_ - cacheArea_ > 0.25f * screen)) Snapshot(i);
 }
 
 void SoftTarget::Draw(SoftQuad q) {
@@ -286,6 +343,7 @@ void SoftTarget::Draw(SoftQuad q) {
         return;
     }
     Note(k, area);
+    ClearNow();
     SDL_RenderFlush(renderer_);
     Fill(q);
 }
@@ -293,12 +351,14 @@ void SoftTarget::Draw(SoftQuad q) {
 void SoftTarget::ReplayDeferred() {
     deferring_ = false;
     cacheValid_ = false;
+    ClearNow();
     SDL_RenderFlush(renderer_);
     for (const SoftQuad& q : deferred_) Fill(q);
     deferred_.clear();
 }
 
 void SoftTarget::Snapshot(size_t quads) {
+    ClearNow();
     SDL_RenderFlush(renderer_);
     const int w = surface_->w, h = surface_->h;
     cache_.resize(static_cast<size_t>(w) * h);
@@ -307,6 +367,7 @@ void SoftTarget::Snapshot(size_t quads) {
                     static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch,
                     static_cast<size_t>(w) * 4);
     cacheKeys_.assign(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(quads));
+    cacheArea_ = leadingArea_;
     cacheClearKey_ = clearKey_;
     cacheValid_ = true;
 }
@@ -320,6 +381,7 @@ void SoftTarget::UseCache() {
     fromCache_ = deferred_.size();
     deferred_.clear();
     deferring_ = false;
+    clearPending_ = false;  // the picture holds the clear
 }
 
 bool SoftTarget::Supports(SDL_BlendMode blend) {
@@ -358,12 +420,16 @@ void SoftTarget::Fill(const SoftQuad& q) {
     const SoftImage* img = q.image.get();
     Mode mode = q.blend == SDL_BLENDMODE_ADD ? Mode::Add : q.blend == SDL_BLENDMODE_NONE ? Mode::Copy : Mode::Blend;
     if (mode == Mode::Blend && f.a == 256 && (!img || img->opaque)) mode = Mode::Copy;
+    const ComposeFn compose = ComposerFor(mode, f);
     const double tw = img ? img->w : 1, th = img ? img->h : 1;
     // Texel coordinates are linear in the screen point.
     const double du = (q.u1 - q.u0) * tw, dv = (q.v1 - q.v0) * th;
     const int surfacePitch = surface_->pitch;
     uint8_t* pixels = static_cast<uint8_t*>(surface_->pixels);
     if (span_.size() < static_cast<size_t>(bounds.w)) span_.resize(static_cast<size_t>(bounds.w));
+    // The texel row and start the span holds (axis-aligned art).
+    int spanRow = -1, spanN = 0;
+    int64_t spanU = 0;
     // A solid colour is white pixels times the colour.
     if (!img) std::fill(span_.begin(), span_.begin() + bounds.w, 0xFFFFFFFFu);
 
@@ -413,10 +479,16 @@ void SoftTarget::Fill(const SoftQuad& q) {
                 const uint32_t* texels = img->px.data() + static_cast<size_t>(row) * img->w;
                 if (stepU == 65536 && inside) {
                     src = texels + (fu >> 16);
+                } else if (row == spanRow && fu == spanU && n == spanN) {
+                    // Enlarged art: this row samples the texels the last did.
                 } else if (inside) {
+                    spanRow = row;
+                    spanU = fu;
+                    spanN = n;
                     int64_t fx = fu;
                     for (int i = 0; i < n; ++i, fx += stepU) out[i] = texels[fx >> 16];
                 } else {
+                    spanRow = -1;
                     int64_t fx = fu;
                     for (int i = 0; i < n; ++i, fx += stepU) out[i] = texels[std::clamp(static_cast<int>(fx >> 16), 0, maxU)];
                 }
@@ -435,7 +507,7 @@ void SoftTarget::Fill(const SoftQuad& q) {
                 }
             }
         }
-        Compose(dst, src, n, f, mode);
+        compose(dst, src, n, f);
     }
 }
 

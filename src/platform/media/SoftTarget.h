@@ -59,6 +59,9 @@ public:
     // A frame: clearKey stands for what was cleared before it (a cached
     // picture holds the clear too).
     void BeginFrame(uint64_t clearKey);
+    // A frame that starts black with view in color; the target clears it
+    // itself, and not at all when the frame starts from its picture.
+    void BeginFrame(const SDL_Rect& view, SDL_Color color);
     void EndFrame();
 
     // Whether quads of this blend mode can be filled here (none, blend, add).
@@ -92,12 +95,16 @@ private:
     void ReplayDeferred();
     void Snapshot(size_t quads);
     void UseCache();
+    void ClearNow();
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;
     bool inFrame_ = false;
     bool caching_ = true;
     uint64_t clearKey_ = 0;
+    bool clearPending_ = false;
+    SDL_Rect clearView_{};
+    uint32_t clearColor_ = 0;
     std::vector<Key> keys_, previousKeys_;
     bool matchingPrevious_ = false;
     float leadingArea_ = 0;
@@ -106,6 +113,7 @@ private:
     bool cacheValid_ = false;
     uint64_t cacheClearKey_ = 0;
     std::vector<Key> cacheKeys_;
+    float cacheArea_ = 0;
     std::vector<uint32_t> cache_;
     size_t fromCache_ = 0, fromCacheLastFrame_ = 0;
     double filled_ = 0, filledLastFrame_ = 0;
