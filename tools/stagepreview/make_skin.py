@@ -170,6 +170,8 @@ def build_skin():
                    default='Fire_Step_4'),
                 img_node('SkyGlow', 'Textures/Stage/fire_glow', PX, PY - 260, 1000, 1000, color='1 1 1 0.2',
                          scale=(2.1, 1.6)),
+                # The stars that twinkle come after the still glow on the sky.
+                twinkle,
                 img_node('Glow', 'Textures/Stage/fire_glow', PX, PY - 50, 1000, 1000, color='1 1 1 0.76'),
                 img_node('GroundLight', 'Textures/Stage/fire_glow', PX, PY + 40, 1000, 1000, color='1 1 1 0.76',
                          scale=(1.25, 0.42)),
@@ -192,7 +194,7 @@ def build_skin():
                    Node('env_fx_slot_3', at(540, 220, 10, 10)),
                    Node('env_fx_slot_4', at(540, 960, 10, 10)))
 
-    view = Node('View', Rect(size=(1080, 1920), scale=VIEW_SCALE), backdrop, twinkle, fire, weather)
+    view = Node('View', Rect(size=(1080, 1920), scale=VIEW_SCALE), backdrop, fire, weather)
     return Node('Stage_Skin_01', stretch(), view)
 
 
@@ -242,7 +244,9 @@ def flicker_tracks(L, amp, k, base_alpha=1.0):
 def light_tracks(L, glow, s, light, sky):
     F = [0, 0.3, 0.55, 0.8, 1]
     return [
-        Track('SkyGlow', 'alpha', cyc(L, zip(F, [sky, sky * .9, sky, sky * .94, sky]))),
+        # The glow on the sky holds still (the light near the fire flickers):
+        # with the backdrop it draws as one unchanging picture.
+        Track('SkyGlow', 'alpha', [(0, sky), (L, sky)]),
         Track('Glow', 'alpha', cyc(L, zip(F, [glow, glow * .92, glow, glow * .95, glow]))),
         Track('Glow', 'scale', cyc(L, zip(F, [(s, s), (s * 1.015, s * 1.02), (s, s), (s * .99, s), (s, s)]))),
         Track('GroundLight', 'alpha', cyc(L, zip(F, [glow, glow * .9, glow, glow * .94, glow]))),
