@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "platform/media/SoftTarget.h"
 
@@ -69,5 +71,34 @@ BENCHMARK(BM_SoftFillScreenQuad)
     ->Args({SDL_BLENDMODE_ADD, 100})
     ->Args({SDL_BLENDMODE_ADD, 25})
     ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Rain: three hundred thin streaks turned by 12 degrees, added on.
+void BM_SoftFillStreaks(benchmark::State& state) {
+    Target t;
+    auto streak = Glow(16, 96);
+    std::vector<platform::SoftQuad> quads;
+    const float rad = 12 * 3.14159265f / 180;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    for (int i = 0; i < 300; ++i) {
+        platform::SoftQuad q;
+        q.image = streak;
+        const float w = 8, h = 48;
+        q.origin = {static_cast<float>((i * 37) % 520), static_cast<float>((i * 91) % 900)};
+        q.alongU = {w * cs, w * sn};
+        q.alongV = {-h * sn, h * cs};
+        q.color = {180, 200, 255, 160};
+        q.blend = SDL_BLENDMODE_ADD;
+        quads.push_back(q);
+    }
+    for (auto _ : state)
+        for (const auto& q : quads) t.soft->Draw(q);
+    state.counters["ns_per_quad"] =
+        benchmark::Counter(300, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SoftFillStreaks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

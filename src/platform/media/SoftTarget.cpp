@@ -29,20 +29,33 @@ std::atomic<uint64_t> g_nextImageId{1};
 
 // Multipliers 0..256 for a colour on premultiplied pixels: the colour's
 // channels times its alpha, and its alpha.
-struct Factors {
+struct Channels {
     uint16_t b, g, r, a;  // in the pixel's byte order (ARGB as a 32-bit word)
 };
-Factors FactorsOf(SDL_Color c) {
+struct Factors {
+    Channels c;
+#if defined(__SSE2__)
+    __m128i k;  // c twice over, one 16-bit lane a channel
+#endif
+};
+Factors FactorsOf(SDL_Color col) {
     auto to256 = [](unsigned v) { return static_cast<uint16_t>(v + (v >> 7)); };
     auto times = [](unsigned x, unsigned y) { return (x * y + 127) / 255; };
-    return {to256(times(c.b, c.a)), to256(times(c.g, c.a)), to256(times(c.r, c.a)), to256(c.a)};
+    Factors f;
+    f.c = {to256(times(col.b, col.a)), to256(times(col.g, col.a)), to256(times(col.r, col.a)), to256(col.a)};
+#if defined(__SSE2__)
+    const short b = static_cast<short>(f.c.b), g = static_cast<short>(f.c.g), r = static_cast<short>(f.c.r),
+                a = static_cast<short>(f.c.a);
+    f.k = _mm_set_epi16(a, r, g, b, a, r, g, b);
+#endif
+    return f;
 }
 
 // Modulation rounds (white times a colour is that colour); what is below a
 // blend is scaled down, so the sum cannot pass 255.
 uint32_t ScaleChannel(uint32_t p, int shift, unsigned k) { return ((((p >> shift) & 0xFF) * k + 128) >> 8) << shift; }
 
-uint32_t Modulate(uint32_t p, const Factors& f) {
+uint32_t Modulate(uint32_t p, const Channels& f) {
     return ScaleChannel(p, 0, f.b) | ScaleChannel(p, 8, f.g) | ScaleChannel(p, 16, f.r) | ScaleChannel(p, 24, f.a);
 }
 
@@ -69,7 +82,8 @@ enum class Mode { Copy, Blend, Add };
 // dst[i] = src[i] (times f unless plain: f is all 256) met with dst[i] as
 // mode says.
 template <Mode mode, bool plain>
-void ComposeAs(uint32_t* dst, const uint32_t* src, int n, const Factors& f) {
+void ComposeAs(uint32_t* dst, const uint32_t* src, int n, const Factors& factors) {
+    const Channels& f = factors.c;
     int i = 0;
     if (mode == Mode::Copy && plain) {
         std::memcpy(dst, src, static_cast<size_t>(n) * 4);
@@ -77,9 +91,7 @@ void ComposeAs(uint32_t* dst, const uint32_t* src, int n, const Factors& f) {
     }
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i k = _mm_set_epi16(static_cast<short>(f.a), static_cast<short>(f.r), static_cast<short>(f.g),
-                                    static_cast<short>(f.b), static_cast<short>(f.a), static_cast<short>(f.r),
-                                    static_cast<short>(f.g), static_cast<short>(f.b));
+    const __m128i k = factors.k;
     const __m128i full = _mm_set1_epi16(256);
     const __m128i half = _mm_set1_epi16(128);
     for (; i + 4 <= n; i += 4) {
@@ -122,7 +134,8 @@ void ComposeAs(uint32_t* dst, const uint32_t* src, int n, const Factors& f) {
 using ComposeFn = void (*)(uint32_t*, const uint32_t*, int, const Factors&);
 
 
-ComposeFn ComposerFor(Mode mode, const Factors& f) {
+ComposeFn ComposerFor(Mode mode, const Factors& factors) {
+    const Channels& f = factors.c;
     const bool plain = f.r == 256 && f.g == 256 && f.b == 256 && f.a == 256;
     switch (mode) {
         case Mode::Copy: return plain ? ComposeAs<Mode::Copy, true> : ComposeAs<Mode::Copy, false>;
@@ -137,15 +150,19 @@ uint32_t Premultiply(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     return (uint32_t(a) << 24) | (pm(r) << 16) | (pm(g) << 8) | pm(b);
 }
 
-// The smallest whole number not below v (|v| well inside int range).
-int CeilToInt(double v) {
+// The smallest whole number not below v, v first held to +-1e9 (NaN to
+// -1e9): nothing that far off is on screen.
+inline int CeilToInt(double v) {
+    v = v > -1e9 ? std::min(v, 1e9) : -1e9;
     const int i = static_cast<int>(v);
     return i < v ? i + 1 : i;
 }
 
-// 16.16 fixed point, rounded.
-int64_t Fixed(double v) {
-    const double f = v * 65536.0;
+// 16.16 fixed point, rounded; held to +-1e14 (NaN to 0) so a span's steps
+// cannot overflow.
+inline int64_t Fixed(double v) {
+    double f = v * 65536.0;
+    f = f == f ? std::clamp(f, -1e14, 1e14) : 0;
     return static_cast<int64_t>(f >= 0 ? f + 0.5 : f - 0.5);
 }
 
@@ -353,7 +370,18 @@ void SoftTarget::ReplayDeferred() {
     cacheValid_ = false;
     ClearNow();
     SDL_RenderFlush(renderer_);
-    for (const SoftQuad& q : deferred_) Fill(q);
+    // Each under the clip rect it was drawn with (its key, as held-back
+    // quads are the frame's first), not the one set since.
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_Rect now{};
+    SDL_RenderGetClipRect(renderer_, &now);
+    for (size_t i = 0; i < deferred_.size(); ++i) {
+        const int* c = keys_[i].clip;
+        const SDL_Rect clip{c[0], c[1], c[2], c[3]};
+        SDL_RenderSetClipRect(renderer_, c[0] || c[1] || c[2] || c[3] ? &clip : nullptr);
+        Fill(deferred_[i]);
+    }
+    SDL_RenderSetClipRect(renderer_, clipped ? &now : nullptr);
     deferred_.clear();
 }
 
@@ -419,7 +447,7 @@ void SoftTarget::Fill(const SoftQuad& q) {
     const Factors f = FactorsOf(q.color);
     const SoftImage* img = q.image.get();
     Mode mode = q.blend == SDL_BLENDMODE_ADD ? Mode::Add : q.blend == SDL_BLENDMODE_NONE ? Mode::Copy : Mode::Blend;
-    if (mode == Mode::Blend && f.a == 256 && (!img || img->opaque)) mode = Mode::Copy;
+    if (mode == Mode::Blend && f.c.a == 256 && (!img || img->opaque)) mode = Mode::Copy;
     const ComposeFn compose = ComposerFor(mode, f);
     const double tw = img ? img->w : 1, th = img ? img->h : 1;
     // Texel coordinates are linear in the screen point.
@@ -427,12 +455,17 @@ void SoftTarget::Fill(const SoftQuad& q) {
     const int surfacePitch = surface_->pitch;
     uint8_t* pixels = static_cast<uint8_t*>(surface_->pixels);
     if (span_.size() < static_cast<size_t>(bounds.w)) span_.resize(static_cast<size_t>(bounds.w));
+    // Texel steps along a row, in 16.16.
+    const int64_t stepU = Fixed(sx * du), stepV = Fixed(tx * dv);
+    const double baseU = q.u0 * tw, baseV = q.v0 * th;
+    const int maxU = img ? img->w - 1 : 0, maxV = img ? img->h - 1 : 0;
     // The texel row and start the span holds (axis-aligned art).
     int spanRow = -1, spanN = 0;
     int64_t spanU = 0;
     // A solid colour is white pixels times the colour.
     if (!img) std::fill(span_.begin(), span_.begin() + bounds.w, 0xFFFFFFFFu);
 
+    int64_t filled = 0;
     for (int y = yBegin; y < yEnd; ++y) {
         const double yc = y + 0.5 - oy;
         // s(xc) = s0 + sx * xc, t(xc) = t0 + tx * xc
@@ -458,16 +491,12 @@ void SoftTarget::Fill(const SoftQuad& q) {
         const int xEnd = std::min(bounds.x + bounds.w, CeilToInt(std::min(hi - 0.5, 1e9)));
         const int n = xEnd - xBegin;
         if (n <= 0) continue;
-        filled_ += n;
+        filled += n;
         uint32_t* dst = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * surfacePitch) + xBegin;
         const uint32_t* src = span_.data();
         if (img) {
             const double xc = xBegin + 0.5;
-            const double s = s0 + sx * xc, t = t0 + tx * xc;
-            const double u = q.u0 * tw + s * du, v = q.v0 * th + t * dv;
-            const int64_t fu = Fixed(u), fv = Fixed(v);
-            const int64_t stepU = Fixed(sx * du), stepV = Fixed(tx * dv);
-            const int maxU = img->w - 1, maxV = img->h - 1;
+            const int64_t fu = Fixed(baseU + (s0 + sx * xc) * du), fv = Fixed(baseV + (t0 + tx * xc) * dv);
             const int64_t lastU = fu + stepU * (n - 1), lastV = fv + stepV * (n - 1);
             // Texel coordinates move in a straight line: when both ends are
             // inside the image, every texel between is too.
@@ -486,6 +515,7 @@ void SoftTarget::Fill(const SoftQuad& q) {
                     spanU = fu;
                     spanN = n;
                     int64_t fx = fu;
+#pragma GCC unroll 4
                     for (int i = 0; i < n; ++i, fx += stepU) out[i] = texels[fx >> 16];
                 } else {
                     spanRow = -1;
@@ -497,6 +527,7 @@ void SoftTarget::Fill(const SoftQuad& q) {
                 const uint32_t* base = img->px.data();
                 const size_t w = static_cast<size_t>(img->w);
                 if (inside) {
+#pragma GCC unroll 4
                     for (int i = 0; i < n; ++i, fx += stepU, fy += stepV) out[i] = base[static_cast<size_t>(fy >> 16) * w + (fx >> 16)];
                 } else {
                     for (int i = 0; i < n; ++i, fx += stepU, fy += stepV) {
@@ -509,6 +540,7 @@ void SoftTarget::Fill(const SoftQuad& q) {
         }
         compose(dst, src, n, f);
     }
+    filled_ += static_cast<double>(filled);
 }
 
 }  // namespace platform
