@@ -453,12 +453,12 @@ TEST(SoftTarget, TheStageLooksTheSameDrawnBySdl) {
         }
         return px;
     };
-    // Through SDL first: the labels keep their lines for the renderer that
-    // first draws them, so both pictures show the same text.
+    // Soft first: text kept as pixels for the soft target must be made
+    // again as textures when the same renderer draws through SDL.
+    const std::vector<uint32_t> soft = picture();
     SoftTarget::Detach(renderer);
     const std::vector<uint32_t> sdl = picture();
     ASSERT_TRUE(SoftTarget::Attach(renderer, surface));
-    const std::vector<uint32_t> soft = picture();
 
     const std::vector<uint32_t> black(sdl.size(), 0xFF000000u);
     EXPECT_GT(Compare(sdl, black, surface->w, 12).largeShare, 0.5) << "the stage is not on screen";

@@ -10,6 +10,7 @@ namespace platform {
 
 struct Label::LineTextures {
     SDL_Renderer* renderer = nullptr;
+    bool soft = false;  // lines kept as pixels for a software target
     std::string key;
     int pad = 0;
     struct Line {
@@ -127,17 +128,23 @@ void Label::Draw(DrawContext& ctx) {
     int outlinePx = style.outline > 0 ? std::max(1, static_cast<int>(std::lround(style.outline * ps))) : 0;
     std::string texKey = layoutKey_ + "|" + std::to_string(outlinePx);
     if (!textures_) textures_ = std::make_unique<LineTextures>();
+    const bool soft = SoftTarget::For(ctx.target) != nullptr;
     if (textures_->renderer != ctx.target) {
         // Textures of another renderer went with it.
         textures_->lines.clear();
         textures_->key.clear();
         textures_->renderer = ctx.target;
     }
+    if (textures_->soft != soft) {
+        // The target stopped (or started) taking pixels straight.
+        textures_->Destroy();
+        textures_->key.clear();
+        textures_->soft = soft;
+    }
     if (textures_->key != texKey) {
         textures_->Destroy();
         textures_->key = texKey;
         textures_->pad = outlinePx;
-        const bool soft = SoftTarget::For(ctx.target) != nullptr;
         for (const TextLine& line : lay.lines) {
             LineTextures::Line t;
             int ow = 0, oh = 0;
