@@ -157,6 +157,9 @@ TEST(SoftTarget, FillsAsSdlsSoftwareRendererDoes) {
     Canvas32 soft(W, H), sdl(W, H);
     std::shared_ptr<Texture> opaque = Art(120, 84, [](int, int) { return 255; });
     std::shared_ptr<Texture> translucent = Art(110, 90, [](int x, int y) { return 40 + x + y; });
+    // Art inside clear margins of different widths: only its part is filled.
+    std::shared_ptr<Texture> margined =
+        Art(100, 80, [](int x, int y) { return x >= 14 && x < 71 && y >= 9 && y < 62 ? 60 + x + y : 0; });
     // A frame: an opaque border six texels thick round a translucent middle.
     std::shared_ptr<Texture> frame = Art(24, 24, [](int x, int y) {
         const bool border = x < 6 || y < 6 || x >= 18 || y >= 18;
@@ -208,6 +211,14 @@ TEST(SoftTarget, FillsAsSdlsSoftwareRendererDoes) {
              c.DrawSprite(*opaque, {90, 55}, {80, 50}, 20, Color::White());
              SDL_RenderSetClipRect(c.target, nullptr);
          }},
+        {"clear margins, turned",
+         [&](const DrawContext& c) { c.DrawSprite(*margined, {80, 60}, {150, 120}, 35, {1, 1, 1, 0.9f}); }},
+        {"clear margins, a region",
+         [&](const DrawContext& c) { c.DrawTexture(*margined, {5, 20, 80, 50}, {10, 10, 140, 100}, Color::White()); }},
+        {"clear margins, added",
+         [&](const DrawContext& c) {
+             c.DrawTexture(*margined, {}, {4, 4, 152, 112}, {0.6f, 0.9f, 1, 1}, SDL_BLENDMODE_ADD);
+         }},
         {"nine-slice",
          [&](const DrawContext& c) { c.DrawNineSlice(*frame, {8, 8, 144, 104}, 6, 6, 6, 6, 2.0f, {1, 0.85f, 0.7f, 1}); }},
     };
@@ -232,6 +243,41 @@ TEST(SoftTarget, FillsAsSdlsSoftwareRendererDoes) {
         const Difference d = Compare(got, want, W, 8, 1);
         EXPECT_LT(d.mean, 1.0) << Describe(d);
         EXPECT_LE(d.largeShare, 0.005) << Describe(d);
+    }
+}
+
+// Art in clear margins, drawn mirrored or upside down, is the plain
+// drawing flipped pixel for pixel: only its part of the quad is walked,
+// and which part must follow the flip. (The region of 80 x 50 texels goes
+// onto 144 x 104 pixels: no pixel centre falls on a texel edge, where
+// rounding could go either way.)
+TEST(SoftTarget, ArtInClearMarginsFlipsExactly) {
+    constexpr int W = 150, H = 112;
+    Canvas32 plain(W, H), flipped(W, H);
+    ASSERT_TRUE(SoftTarget::Attach(plain.renderer, plain.surface));
+    ASSERT_TRUE(SoftTarget::Attach(flipped.renderer, flipped.surface));
+    std::shared_ptr<Texture> margined =
+        Art(100, 80, [](int x, int y) { return x >= 14 && x < 71 && y >= 9 && y < 62 ? 60 + x + y : 0; });
+    const Rect dst{0, 0, 144, 104};
+    for (const bool mirror : {true, false}) {
+        SCOPED_TRACE(mirror ? "mirrored" : "upside down");
+        for (Canvas32* c : {&plain, &flipped}) c->Fill([](int, int) { return Argb(255, 20, 40, 60); });
+        plain.Context().DrawTexture(*margined, {5, 20, 80, 50}, dst, {1, 0.9f, 0.8f, 0.9f});
+        DrawContext f = flipped.Context();
+        f.toScreen = f.toScreen * (mirror ? Affine2D::Translate(dst.w, 0) * Affine2D::Scale(-1, 1)
+                                          : Affine2D::Translate(0, dst.h) * Affine2D::Scale(1, -1));
+        f.DrawTexture(*margined, {5, 20, 80, 50}, dst, {1, 0.9f, 0.8f, 0.9f});
+        const std::vector<uint32_t> a = plain.Pixels(), b = flipped.Pixels();
+        const int top = H - static_cast<int>(dst.h);  // the drawing's first row on screen
+        int wrong = 0;
+        for (int y = top; y < H; ++y)
+            for (int x = 0; x < static_cast<int>(dst.w); ++x) {
+                const int fx = mirror ? static_cast<int>(dst.w) - 1 - x : x;
+                const int fy = mirror ? y : top + (H - 1 - y);
+                if (b[static_cast<size_t>(y) * W + x] != a[static_cast<size_t>(fy) * W + fx]) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_NE(a, std::vector<uint32_t>(a.size(), Argb(255, 20, 40, 60))) << "nothing was drawn";
     }
 }
 

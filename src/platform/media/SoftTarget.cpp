@@ -131,20 +131,6 @@ void ComposeAs(uint32_t* dst, const uint32_t* src, int n, const Factors& factors
     }
 }
 
-using ComposeFn = void (*)(uint32_t*, const uint32_t*, int, const Factors&);
-
-
-ComposeFn ComposerFor(Mode mode, const Factors& factors) {
-    const Channels& f = factors.c;
-    const bool plain = f.r == 256 && f.g == 256 && f.b == 256 && f.a == 256;
-    switch (mode) {
-        case Mode::Copy: return plain ? ComposeAs<Mode::Copy, true> : ComposeAs<Mode::Copy, false>;
-        case Mode::Add: return plain ? ComposeAs<Mode::Add, true> : ComposeAs<Mode::Add, false>;
-        case Mode::Blend: break;
-    }
-    return plain ? ComposeAs<Mode::Blend, true> : ComposeAs<Mode::Blend, false>;
-}
-
 uint32_t Premultiply(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     auto pm = [a](unsigned c) { return (c * a + 127) / 255; };
     return (uint32_t(a) << 24) | (pm(r) << 16) | (pm(g) << 8) | pm(b);
@@ -180,6 +166,7 @@ std::shared_ptr<SoftImage> SoftImage::FromSurface(SDL_Surface* s) {
     img->id = g_nextImageId++;
     img->px.resize(static_cast<size_t>(img->w) * img->h);
     bool opaque = true;
+    int x0 = img->w, y0 = img->h, x1 = 0, y1 = 0;
     if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
     for (int y = 0; y < img->h; ++y) {
         const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
@@ -188,11 +175,23 @@ std::shared_ptr<SoftImage> SoftImage::FromSurface(SDL_Surface* s) {
             const uint8_t* p = row + x * 4;
             out[x] = Premultiply(p[0], p[1], p[2], p[3]);
             opaque = opaque && p[3] == 255;
+            if (p[3] != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x + 1);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y + 1);
+            }
         }
     }
     if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
     if (rgba != s) SDL_FreeSurface(rgba);
     img->opaque = opaque;
+    if (x1 > x0 && y1 > y0) {
+        img->x0 = x0;
+        img->y0 = y0;
+        img->x1 = x1;
+        img->y1 = y1;
+    }
     return img;
 }
 
@@ -416,9 +415,48 @@ bool SoftTarget::Supports(SDL_BlendMode blend) {
     return blend == SDL_BLENDMODE_NONE || blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD;
 }
 
+namespace {
+// The part of q over texels that are not clear: blending or adding a clear
+// texel changes nothing, so the rest of the quad need not be walked. False
+// when nothing is left.
+bool TrimToArt(SoftQuad& q) {
+    const SoftImage& img = *q.image;
+    if (img.x1 <= img.x0) return false;
+    auto trim = [](float& c0, float& c1, float lo, float hi, Vec2& origin, Vec2& along) {
+        if (c1 == c0) return c0 >= lo && c0 <= hi;
+        const float a = std::max(std::min(c0, c1), lo), b = std::min(std::max(c0, c1), hi);
+        if (a >= b) return false;
+        // Where a and b fall along the edge, in the edge's direction.
+        float sa = (a - c0) / (c1 - c0), sb = (b - c0) / (c1 - c0);
+        if (sa > sb) std::swap(sa, sb);
+        origin = {origin.x + along.x * sa, origin.y + along.y * sa};
+        along = {along.x * (sb - sa), along.y * (sb - sa)};
+        const float n0 = c0 + (c1 - c0) * sa, n1 = c0 + (c1 - c0) * sb;
+        c0 = n0;
+        c1 = n1;
+        return true;
+    };
+    const float w = static_cast<float>(img.w), h = static_cast<float>(img.h);
+    if (img.x0 > 0 || img.x1 < img.w)
+        if (!trim(q.u0, q.u1, img.x0 / w, img.x1 / w, q.origin, q.alongU)) return false;
+    if (img.y0 > 0 || img.y1 < img.h)
+        if (!trim(q.v0, q.v1, img.y0 / h, img.y1 / h, q.origin, q.alongV)) return false;
+    return true;
+}
+}  // namespace
+
 // Fills the pixels whose centres fall inside the parallelogram, each from
 // the nearest texel.
-void SoftTarget::Fill(const SoftQuad& q) {
+void SoftTarget::Fill(const SoftQuad& quad) {
+    SoftQuad trimmed;
+    const bool trim = quad.image && quad.blend != SDL_BLENDMODE_NONE &&
+                      (quad.image->x0 > 0 || quad.image->y0 > 0 || quad.image->x1 < quad.image->w ||
+                       quad.image->y1 < quad.image->h);
+    if (trim) {
+        trimmed = quad;
+        if (!TrimToArt(trimmed)) return;
+    }
+    const SoftQuad& q = trim ? trimmed : quad;
     SDL_Rect bounds{0, 0, surface_->w, surface_->h};
     if (SDL_RenderIsClipEnabled(renderer_)) {
         SDL_Rect clip;
@@ -448,7 +486,6 @@ void SoftTarget::Fill(const SoftQuad& q) {
     const SoftImage* img = q.image.get();
     Mode mode = q.blend == SDL_BLENDMODE_ADD ? Mode::Add : q.blend == SDL_BLENDMODE_NONE ? Mode::Copy : Mode::Blend;
     if (mode == Mode::Blend && f.c.a == 256 && (!img || img->opaque)) mode = Mode::Copy;
-    const ComposeFn compose = ComposerFor(mode, f);
     const double tw = img ? img->w : 1, th = img ? img->h : 1;
     // Texel coordinates are linear in the screen point.
     const double du = (q.u1 - q.u0) * tw, dv = (q.v1 - q.v0) * th;
@@ -466,6 +503,9 @@ void SoftTarget::Fill(const SoftQuad& q) {
     if (!img) std::fill(span_.begin(), span_.begin() + bounds.w, 0xFFFFFFFFu);
 
     int64_t filled = 0;
+    // The rows, with the way pixels meet fixed at compile time so the
+    // composing of short rows (rain, sparks) is inlined.
+    auto rows = [&]<Mode M, bool Plain>() {
     for (int y = yBegin; y < yEnd; ++y) {
         const double yc = y + 0.5 - oy;
         // s(xc) = s0 + sx * xc, t(xc) = t0 + tx * xc
@@ -538,7 +578,20 @@ void SoftTarget::Fill(const SoftQuad& q) {
                 }
             }
         }
-        compose(dst, src, n, f);
+        ComposeAs<M, Plain>(dst, src, n, f);
+    }
+    };
+    const bool plain = f.c.r == 256 && f.c.g == 256 && f.c.b == 256 && f.c.a == 256;
+    switch (mode) {
+        case Mode::Copy:
+            plain ? rows.template operator()<Mode::Copy, true>() : rows.template operator()<Mode::Copy, false>();
+            break;
+        case Mode::Add:
+            plain ? rows.template operator()<Mode::Add, true>() : rows.template operator()<Mode::Add, false>();
+            break;
+        case Mode::Blend:
+            plain ? rows.template operator()<Mode::Blend, true>() : rows.template operator()<Mode::Blend, false>();
+            break;
     }
     filled_ += static_cast<double>(filled);
 }

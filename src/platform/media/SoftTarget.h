@@ -26,6 +26,9 @@ struct SoftImage {
     std::vector<uint32_t> px;
     uint64_t id = 0;
     bool opaque = false;  // every pixel has full alpha
+    // The texels that are not fully clear: x0 <= x < x1, y0 <= y < y1
+    // (all 0 when every texel is clear).
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 
     // From a surface of any format; null when it cannot be read.
     static std::shared_ptr<SoftImage> FromSurface(SDL_Surface* s);
