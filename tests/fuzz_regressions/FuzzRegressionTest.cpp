@@ -57,6 +57,11 @@ TEST(FuzzRegressions, SavedInputsReplayCleanly) {
         fuzz_feed::TemplateFeeder templates;
         replayed += ReplaySaved("template", templates);
     }
+    {
+        // Templates that once broke drawing, built and drawn.
+        fuzz_feed::TemplateFeeder drawn(true);
+        replayed += ReplaySaved("template-drawn", drawn);
+    }
     fuzz_feed::PrefsFeeder prefs;
     replayed += ReplaySaved("prefs", prefs);
     EXPECT_GT(replayed, 0u) << "no saved inputs under " << VOSKET_TEST_FIXTURES << "/fuzz";

@@ -183,6 +183,14 @@ void Texture::SetPixel(int x, int y, uint32_t rgba) {
 // the size rounded so small animation changes do not rasterise again.
 std::pair<int, int> Texture::SizeKey(int drawWidth, int drawHeight) const {
     if (!isVector()) return {0, 0};
+    // Art drawn larger than any screen is rasterised no larger than that,
+    // in its shape, and enlarged from there.
+    const int longer = std::max(drawWidth, drawHeight);
+    if (longer > kMaxRasterSide) {
+        const double k = static_cast<double>(kMaxRasterSide) / longer;
+        drawWidth = std::max(1, static_cast<int>(drawWidth * k));
+        drawHeight = std::max(1, static_cast<int>(drawHeight * k));
+    }
     auto snap = [](int v) { return v <= 64 ? std::max(1, v) : ((v + 15) / 16) * 16; };
     return {snap(drawWidth), snap(drawHeight)};
 }

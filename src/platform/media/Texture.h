@@ -20,6 +20,9 @@ namespace platform {
 
 class Texture {
 public:
+    // The longest side vector art is rasterised at, however large it is drawn.
+    static constexpr int kMaxRasterSide = 4096;
+
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;

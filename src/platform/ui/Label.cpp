@@ -125,7 +125,10 @@ void Label::Draw(DrawContext& ctx) {
     const TextLayout& lay = Layout(ps, {rect.w, rect.h});
     if (lay.lines.empty()) return;
 
-    int outlinePx = style.outline > 0 ? std::max(1, static_cast<int>(std::lround(style.outline * ps))) : 0;
+    // An outline is a fraction of the letters, held as they are.
+    int outlinePx = style.outline > 0 ? std::clamp(static_cast<int>(std::lround(std::min(style.outline * ps, 1e6f))), 1,
+                                                   kMaxTextPixelSize / 4)
+                                      : 0;
     std::string texKey = layoutKey_ + "|" + std::to_string(outlinePx);
     if (!textures_) textures_ = std::make_unique<LineTextures>();
     const bool soft = SoftTarget::For(ctx.target) != nullptr;

@@ -394,6 +394,9 @@ int TextLayout::width() const {
 
 TextLayout LayoutText(std::string_view text, int pixelSize, bool bold, bool wrap, int maxWidth, float lineSpacing) {
     TextLayout layout;
+    // Letters taller than any screen only cost memory (a damaged template
+    // can ask for a font of thousands of pixels).
+    pixelSize = std::min(pixelSize, kMaxTextPixelSize);
     layout.pixelSize = pixelSize;
     if (pixelSize <= 0) return layout;
     Shaped s = Assign(DecodeUtf8(text), bold);

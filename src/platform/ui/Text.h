@@ -100,6 +100,8 @@ std::vector<TextRun> SplitRuns(std::string_view text, bool bold);
 // Lays text out in lines no wider than maxWidth pixels (<= 0: no limit).
 // Breaks at spaces, between CJK characters, and inside a word (by grapheme)
 // only when the word alone is too wide.
+// Text is laid out at most this many pixels tall a line.
+constexpr int kMaxTextPixelSize = 1024;
 TextLayout LayoutText(std::string_view text, int pixelSize, bool bold, bool wrap, int maxWidth, float lineSpacing);
 // One line as white pixels with alpha coverage, padded by pad pixels on each
 // side; with outline > 0 the glyphs widened by that many pixels. Null for an
