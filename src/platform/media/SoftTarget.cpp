@@ -14,9 +14,11 @@ namespace platform {
 
 namespace {
 
+// Never destroyed: back ends held in statics detach during exit, after
+// this list would otherwise be gone.
 std::vector<std::pair<SDL_Renderer*, std::unique_ptr<SoftTarget>>>& Targets() {
-    static std::vector<std::pair<SDL_Renderer*, std::unique_ptr<SoftTarget>>> t;
-    return t;
+    static auto* t = new std::vector<std::pair<SDL_Renderer*, std::unique_ptr<SoftTarget>>>();
+    return *t;
 }
 
 SoftTarget* Find(SDL_Renderer* r) {
