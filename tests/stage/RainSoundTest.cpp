@@ -1,6 +1,7 @@
-// The rain's own sound on the real stage run in-process: it loops while it
-// rains, stops when the sun comes back, starts again when the pooled rain is
-// reused, and the effect-sound switch mutes it.
+// The rain's own sounds on the real stage run in-process (the rain loop and
+// the thunder after each lightning flash): they loop while it rains, stop
+// when the sun comes back, start again when the pooled rain is reused, and
+// the effect-sound switch mutes them.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -22,13 +23,16 @@ using platform::Ref;
 
 constexpr int kRainDraw = 10, kSunDraw = 90;
 
+// The rain loop, then the thunder.
 std::vector<Ref<AudioSource>> RainSources() {
     std::vector<Ref<AudioSource>> out;
-    for (const auto& root : platform::World::Current().roots())
-        root->VisitSubtree([&](Object& o) {
-            if (o.name() != "Prefabs/fx/Rain") return;
-            for (const auto& s : o.GetComponentsInChildren<AudioSource>(true)) out.push_back(s);
-        });
+    for (const char* effect : {"Prefabs/fx/Rain", "Prefabs/fx/Lightning"}) {
+        for (const auto& root : platform::World::Current().roots())
+            root->VisitSubtree([&](Object& o) {
+                if (o.name() != effect) return;
+                for (const auto& s : o.GetComponentsInChildren<AudioSource>(true)) out.push_back(s);
+            });
+    }
     return out;
 }
 
@@ -40,7 +44,7 @@ TEST(RainSound, LoopsWhileItRainsStopsWithTheSunAndFollowsTheEffectSwitch) {
     ASSERT_TRUE(stage);
 
     struct Case { bool effects; float volume; int seconds; } cases[] = {{true, 1, 31}, {false, 0, 1}};
-    AudioSource* first = nullptr;
+    std::vector<AudioSource*> first;
     for (const Case& c : cases) {
         GameMgr::Instance().SetOption(DEFINE::OPTION_SOUND_EFF, c.effects);
         platform::Random::Main().ForceNext(kRainDraw);
@@ -48,29 +52,31 @@ TEST(RainSound, LoopsWhileItRainsStopsWithTheSunAndFollowsTheEffectSwitch) {
         app.Frames(2);
         ASSERT_EQ(stage->CurrWeather(), DEFINE::WEATHER_RAIN);
         const auto sources = RainSources();
-        ASSERT_EQ(sources.size(), 1u) << "effects " << c.effects;
-        const Ref<AudioSource>& rain = sources[0];
-        if (!first) first = rain.Get();
-        EXPECT_EQ(rain.Get(), first) << "the pooled rain is reused";
-        EXPECT_TRUE(rain->loop());
-        EXPECT_FLOAT_EQ(rain->volume(), c.volume) << "effects " << c.effects;
-        app.Frames(60 * c.seconds);  // the first run goes past the clip's length
-        EXPECT_TRUE(rain->isPlaying()) << "effects " << c.effects;
+        ASSERT_EQ(sources.size(), 2u) << "effects " << c.effects;
+        std::vector<AudioSource*> now;
+        for (const auto& s : sources) now.push_back(s.Get());
+        if (first.empty()) first = now;
+        EXPECT_EQ(now, first) << "the pooled rain is reused";
+        for (const auto& s : sources) {
+            EXPECT_TRUE(s->loop());
+            EXPECT_FLOAT_EQ(s->volume(), c.volume) << "effects " << c.effects;
+        }
+        app.Frames(60 * c.seconds);  // the first run goes past the clips' lengths
+        for (const auto& s : sources) EXPECT_TRUE(s->isPlaying()) << "effects " << c.effects;
         // Flipping the switch while it rains takes effect at once.
         GameMgr::Instance().SetOption(DEFINE::OPTION_SOUND_EFF, !c.effects);
         app.Frames(1);
-        EXPECT_FLOAT_EQ(rain->volume(), 1 - c.volume) << "effects flipped from " << c.effects;
+        for (const auto& s : sources) EXPECT_FLOAT_EQ(s->volume(), 1 - c.volume) << "effects flipped from " << c.effects;
         GameMgr::Instance().SetOption(DEFINE::OPTION_SOUND_EFF, c.effects);
         app.Frames(1);
-        EXPECT_FLOAT_EQ(rain->volume(), c.volume) << "effects " << c.effects;
+        for (const auto& s : sources) EXPECT_FLOAT_EQ(s->volume(), c.volume) << "effects " << c.effects;
 
         platform::Random::Main().ForceNext(kSunDraw);
         stage->CheckEnvironment();
         app.Frames(1);
         ASSERT_EQ(stage->CurrWeather(), DEFINE::WEATHER_SUN);
-        EXPECT_FALSE(rain->isPlaying()) << "effects " << c.effects;
-        app.Frames(1);
-        EXPECT_FALSE(rain->isPlaying()) << "effects " << c.effects;
+        for (int frame = 0; frame < 2; ++frame, app.Frames(1))
+            for (const auto& s : sources) EXPECT_FALSE(s->isPlaying()) << "effects " << c.effects;
     }
 }
 

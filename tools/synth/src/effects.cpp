@@ -246,6 +246,17 @@ Stereo thunder() {
     return asMono(out);
 }
 
+// The thunder of the rain's lightning, as a loop exactly as long as the
+// lightning effect's own (Prefabs/fx/Lightning: 9 s, the flash at 3 s),
+// started with it: the roll comes 0.6 s after each flash.
+Stereo lightningThunder() {
+    const Mono roll = thunder().l;
+    Mono out(samples(9.0), 0.0f);
+    const std::size_t at = samples(3.6);
+    for (std::size_t i = 0; i < roll.size() && at + i < out.size(); ++i) out[at + i] = roll[i];
+    return asMono(out);
+}
+
 // The logo sting. It is played on the music source with looping on and is
 // replaced after about seven seconds, so the file carries the sting followed
 // by quiet until then: the loop never comes round while it is heard.
@@ -361,6 +372,7 @@ std::vector<SoundDef> effectSounds() {
         {kDir + "UI_Wrong", Kind::Effect, false, false, uiWrong},
         // Distant, so a little under the other effects.
         {kDir + "Thunder", Kind::Effect, false, false, thunder, -3.0},
+        {kDir + "Lightning_Thunder", Kind::Effect, false, true, lightningThunder, -3.0},
         {kDir + "Intro", Kind::Sting, true, false, intro},
         {kDir + "UI_Entrance", Kind::Sting, true, false, entrance},
     };

@@ -192,6 +192,7 @@ int cmdCheck(const std::string& dir, const std::string& refDir) {
         if (off < -kTolerance && lv.peakDb < kPeakCeilingDb - 0.5)
             fail("quieter than its target by " + std::to_string(-off) + " dB");
         double minLen = 0.03, maxLen = 8.0;
+        if (d.kind == Kind::Effect && d.loop) maxLen = 12;  // keeps time with a looping visual effect
         if (d.kind == Kind::Ambience) { minLen = 20; maxLen = 40; }
         if (d.kind == Kind::Music) { minLen = 60; maxLen = 600; }
         if (seconds < minLen || seconds > maxLen) fail("length " + std::to_string(seconds) + " s");
