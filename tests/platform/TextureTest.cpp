@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/media/Texture.h"
 
 using platform::Texture;
@@ -37,4 +38,24 @@ TEST(Texture, BrokenImageGivesNothing) {
     EXPECT_FALSE(Texture::LoadMemory("<svg", true));
     EXPECT_FALSE(Texture::LoadMemory("<svg xmlns='http://www.w3.org/2000/svg' width='0' height='0'/>", true));
     EXPECT_FALSE(Texture::LoadFile("/nonexistent.png"));
+}
+
+// A back end that shuts down takes the copies textures made for its renderer
+// with it, before the renderer frees their memory; a texture kept longer
+// (the asset cache lives to the end of the process) has nothing left to
+// destroy twice.
+TEST(Texture, ABackEndShuttingDownTakesItsRenderersCopies) {
+    auto tex = Texture::Create(8, 8);
+    ASSERT_TRUE(tex);
+    platform::ScreenSettings screen;
+    screen.width = 32;
+    screen.height = 32;
+    platform::HeadlessBackend backend;
+    ASSERT_TRUE(backend.Init(screen));
+    SDL_Renderer* r = backend.Renderer();
+    ASSERT_TRUE(r);
+    ASSERT_NE(tex->ForRenderer(r, 8, 8), nullptr);
+    EXPECT_EQ(tex->CachedSizes(), 1u);
+    backend.Shutdown();
+    EXPECT_EQ(tex->CachedSizes(), 0u);
 }

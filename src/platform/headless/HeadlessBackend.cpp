@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/media/SoftTarget.h"
+#include "platform/media/Texture.h"
 
 namespace platform {
 
@@ -38,6 +39,7 @@ SDL_Renderer* HeadlessBackend::Renderer() {
 void HeadlessBackend::Shutdown() {
     if (renderer_) {
         SoftTarget::Detach(renderer_);
+        Texture::ReleaseRenderer(renderer_);
         SDL_DestroyRenderer(renderer_);
     }
     if (surface_) SDL_FreeSurface(surface_);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 #include "platform/core/Log.h"
 #include "platform/media/SoftTarget.h"
@@ -101,7 +102,27 @@ SDL_Surface* Texture::EnsureSurface() const {
     return surface_;
 }
 
+namespace {
+// Every texture alive. Never destroyed: textures held in statics go at exit.
+std::unordered_set<Texture*>& Live() {
+    static auto* live = new std::unordered_set<Texture*>();
+    return *live;
+}
+}  // namespace
+
+Texture::Texture() { Live().insert(this); }
+
+void Texture::ReleaseRenderer(SDL_Renderer* renderer) {
+    if (!renderer) return;
+    for (Texture* t : Live())
+        if (t->gpuRenderer_ == renderer) {
+            t->DropGpu();
+            t->gpuRenderer_ = nullptr;
+        }
+}
+
 Texture::~Texture() {
+    Live().erase(this);
     DropGpu();
     if (surface_) SDL_FreeSurface(surface_);
 }

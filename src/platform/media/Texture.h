@@ -53,12 +53,17 @@ public:
     // The pixels for drawing straight into a software target, at the size
     // they are drawn (vector art rasterised as for ForRenderer).
     std::shared_ptr<const SoftImage> ForSoft(int drawWidth, int drawHeight);
+    // Destroys every copy any texture made for renderer. A back end calls it
+    // before it destroys the renderer, which takes the copies' memory with
+    // it: nothing is left to destroy twice, and a renderer made later at the
+    // same address starts with no copies.
+    static void ReleaseRenderer(SDL_Renderer* renderer);
     // Whether any pixel is not fully opaque (drawn with blending only then).
     bool HasAlpha() const { return hasAlpha_; }
     size_t CachedSizes() const { return gpu_.size() + soft_.size(); }
 
 private:
-    Texture() = default;
+    Texture();
     void ScanAlpha();
     std::string name_;
     SDL_Surface* EnsureSurface() const;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/media/Texture.h"
 #include "platform/services/Gallery.h"
 
 namespace platform {
@@ -241,7 +242,10 @@ void SdlBackend::Present() {
 }
 
 void SdlBackend::Shutdown() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (renderer_) {
+        Texture::ReleaseRenderer(renderer_);
+        SDL_DestroyRenderer(renderer_);
+    }
     if (window_) SDL_DestroyWindow(window_);
     renderer_ = nullptr;
     window_ = nullptr;
