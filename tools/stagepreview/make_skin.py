@@ -178,11 +178,11 @@ def build_skin():
                 areas,
                 Node('SlotsBack', stretch(), *[slot(n) for n in BACK_ORDER]),
                 img_node('BackLight', 'Textures/Stage/fire_glow', PX, PY - 20, 1000, 1000, color='1 1 1 0.22',
-                         scale=(1.3, 0.6)),
+                         scale=(1.15, 0.53)),
                 pit,
                 Node('SlotsFront', stretch(), *[slot(n) for n in FRONT_ORDER]),
                 img_node('FrontLight', 'Textures/Stage/fire_glow', PX, PY + 150, 1000, 1000, color='1 1 1 0.22',
-                         scale=(1.5, 0.7)),
+                         scale=(1.3, 0.61)),
                 woods,
                 Node('txt', at(PX, 1180, 320, 90, scale=(0.0, 0.0)),
                      Label('', 60, '#ffd27a00', bold=True, outline=5, wrap=False)))
@@ -252,9 +252,9 @@ def light_tracks(L, glow, s, light, sky):
         Track('GroundLight', 'alpha', cyc(L, zip(F, [glow, glow * .9, glow, glow * .94, glow]))),
         Track('GroundLight', 'scale', [(0, (1.25 * s, 0.42 * s)), (L, (1.25 * s, 0.42 * s))]),
         Track('BackLight', 'alpha', cyc(L, zip(F, [light, light * .9, light, light * .95, light]))),
-        Track('BackLight', 'scale', [(0, (1.3 * s, 0.6 * s)), (L, (1.3 * s, 0.6 * s))]),
+        Track('BackLight', 'scale', [(0, (1.15 * s, 0.53 * s)), (L, (1.15 * s, 0.53 * s))]),
         Track('FrontLight', 'alpha', cyc(L, zip(F, [light, light * .92, light, light * .9, light]))),
-        Track('FrontLight', 'scale', [(0, (1.5 * s, 0.7 * s)), (L, (1.5 * s, 0.7 * s))]),
+        Track('FrontLight', 'scale', [(0, (1.3 * s, 0.61 * s)), (L, (1.3 * s, 0.61 * s))]),
     ]
 
 
