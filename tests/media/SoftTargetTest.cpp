@@ -160,6 +160,11 @@ TEST(SoftTarget, FillsAsSdlsSoftwareRendererDoes) {
     // Art inside clear margins of different widths: only its part is filled.
     std::shared_ptr<Texture> margined =
         Art(100, 80, [](int x, int y) { return x >= 14 && x < 71 && y >= 9 && y < 62 ? 60 + x + y : 0; });
+    // A disc off the centre: each texel row has clear texels either side.
+    std::shared_ptr<Texture> disc = Art(90, 70, [](int x, int y) {
+        const int dx = x - 52, dy = y - 30;
+        return dx * dx + dy * dy < 26 * 26 ? 120 + dx + dy : 0;
+    });
     // A frame: an opaque border six texels thick round a translucent middle.
     std::shared_ptr<Texture> frame = Art(24, 24, [](int x, int y) {
         const bool border = x < 6 || y < 6 || x >= 18 || y >= 18;
@@ -219,6 +224,11 @@ TEST(SoftTarget, FillsAsSdlsSoftwareRendererDoes) {
          [&](const DrawContext& c) {
              c.DrawTexture(*margined, {}, {4, 4, 152, 112}, {0.6f, 0.9f, 1, 1}, SDL_BLENDMODE_ADD);
          }},
+        {"round art, enlarged", [&](const DrawContext& c) { c.DrawTexture(*disc, {}, {4, 4, 152, 112}, {1, 0.8f, 0.9f, 0.9f}); }},
+        {"round art, added, a region",
+         [&](const DrawContext& c) {
+             c.DrawTexture(*disc, {20, 0, 60, 60}, {10, 6, 140, 108}, Color::White(), SDL_BLENDMODE_ADD);
+         }},
         {"nine-slice",
          [&](const DrawContext& c) { c.DrawNineSlice(*frame, {8, 8, 144, 104}, 6, 6, 6, 6, 2.0f, {1, 0.85f, 0.7f, 1}); }},
     };
@@ -258,15 +268,21 @@ TEST(SoftTarget, ArtInClearMarginsFlipsExactly) {
     ASSERT_TRUE(SoftTarget::Attach(flipped.renderer, flipped.surface));
     std::shared_ptr<Texture> margined =
         Art(100, 80, [](int x, int y) { return x >= 14 && x < 71 && y >= 9 && y < 62 ? 60 + x + y : 0; });
+    // Round art inside the margins: the clear texels differ row by row.
+    std::shared_ptr<Texture> round = Art(100, 80, [](int x, int y) {
+        const int dx = x - 44, dy = y - 40;
+        return dx * dx + dy * dy < 22 * 22 ? 60 + x + y : 0;
+    });
     const Rect dst{0, 0, 144, 104};
+    for (const auto& art : {margined, round})
     for (const bool mirror : {true, false}) {
-        SCOPED_TRACE(mirror ? "mirrored" : "upside down");
+        SCOPED_TRACE(std::string(art == margined ? "margins, " : "round, ") + (mirror ? "mirrored" : "upside down"));
         for (Canvas32* c : {&plain, &flipped}) c->Fill([](int, int) { return Argb(255, 20, 40, 60); });
-        plain.Context().DrawTexture(*margined, {5, 20, 80, 50}, dst, {1, 0.9f, 0.8f, 0.9f});
+        plain.Context().DrawTexture(*art, {5, 20, 80, 50}, dst, {1, 0.9f, 0.8f, 0.9f});
         DrawContext f = flipped.Context();
         f.toScreen = f.toScreen * (mirror ? Affine2D::Translate(dst.w, 0) * Affine2D::Scale(-1, 1)
                                           : Affine2D::Translate(0, dst.h) * Affine2D::Scale(1, -1));
-        f.DrawTexture(*margined, {5, 20, 80, 50}, dst, {1, 0.9f, 0.8f, 0.9f});
+        f.DrawTexture(*art, {5, 20, 80, 50}, dst, {1, 0.9f, 0.8f, 0.9f});
         const std::vector<uint32_t> a = plain.Pixels(), b = flipped.Pixels();
         const int top = H - static_cast<int>(dst.h);  // the drawing's first row on screen
         int wrong = 0;

@@ -146,6 +146,29 @@ inline int CeilToInt(double v) {
     return i < v ? i + 1 : i;
 }
 
+// a / b rounded down, for any signs (b not 0).
+inline int64_t FloorDiv(int64_t a, int64_t b) {
+    const int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// Of the n pixels of a row whose texel column is (u + step * k) >> 16 for
+// pixel k, the first and one past the last whose column is in [x0, x1).
+std::pair<int, int> PixelsOver(int64_t u, int64_t step, int n, int x0, int x1) {
+    const int64_t lo = int64_t{x0} << 16, hi = int64_t{x1} << 16;
+    int64_t k0 = 0, k1 = n;
+    if (step > 0) {
+        k0 = -FloorDiv(-(lo - u), step);  // first k with u + step k >= lo
+        k1 = -FloorDiv(-(hi - u), step);  // first k with u + step k >= hi
+    } else if (step < 0) {
+        k0 = FloorDiv(hi - u, step) + 1;  // first k with u + step k < hi
+        k1 = FloorDiv(lo - u, step) + 1;  // first k with u + step k < lo
+    } else if (u < lo || u >= hi) {
+        return {0, 0};
+    }
+    return {static_cast<int>(std::clamp<int64_t>(k0, 0, n)), static_cast<int>(std::clamp<int64_t>(k1, 0, n))};
+}
+
 // 16.16 fixed point, rounded; held to +-1e14 (NaN to 0) so a span's steps
 // cannot overflow.
 inline int64_t Fixed(double v) {
@@ -169,6 +192,7 @@ std::shared_ptr<SoftImage> SoftImage::FromSurface(SDL_Surface* s) {
     img->px.resize(static_cast<size_t>(img->w) * img->h);
     bool opaque = true;
     int x0 = img->w, y0 = img->h, x1 = 0, y1 = 0;
+    std::vector<SoftImage::Span> rows(static_cast<size_t>(img->h));
     if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
     for (int y = 0; y < img->h; ++y) {
         const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
@@ -178,6 +202,9 @@ std::shared_ptr<SoftImage> SoftImage::FromSurface(SDL_Surface* s) {
             out[x] = Premultiply(p[0], p[1], p[2], p[3]);
             opaque = opaque && p[3] == 255;
             if (p[3] != 0) {
+                SoftImage::Span& r = rows[static_cast<size_t>(y)];
+                if (r.x1 == 0) r.x0 = x;
+                r.x1 = x + 1;
                 x0 = std::min(x0, x);
                 x1 = std::max(x1, x + 1);
                 y0 = std::min(y0, y);
@@ -188,6 +215,7 @@ std::shared_ptr<SoftImage> SoftImage::FromSurface(SDL_Surface* s) {
     if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
     if (rgba != s) SDL_FreeSurface(rgba);
     img->opaque = opaque;
+    img->rows = std::move(rows);
     if (x1 > x0 && y1 > y0) {
         img->x0 = x0;
         img->y0 = y0;
@@ -529,21 +557,30 @@ void SoftTarget::Fill(const SoftQuad& quad) {
             continue;
         }
         if (lo >= hi) continue;
-        const int xBegin = std::max(bounds.x, CeilToInt(std::max(lo - 0.5, -1e9)));
+        int xBegin = std::max(bounds.x, CeilToInt(std::max(lo - 0.5, -1e9)));
         const int xEnd = std::min(bounds.x + bounds.w, CeilToInt(std::min(hi - 0.5, 1e9)));
-        const int n = xEnd - xBegin;
+        int n = xEnd - xBegin;
         if (n <= 0) continue;
-        filled += n;
-        uint32_t* dst = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * surfacePitch) + xBegin;
         const uint32_t* src = span_.data();
         if (img) {
             const double xc = xBegin + 0.5;
-            const int64_t fu = Fixed(baseU + (s0 + sx * xc) * du), fv = Fixed(baseV + (t0 + tx * xc) * dv);
+            int64_t fu = Fixed(baseU + (s0 + sx * xc) * du);
+            const int64_t fv = Fixed(baseV + (t0 + tx * xc) * dv);
             const int64_t lastU = fu + stepU * (n - 1), lastV = fv + stepV * (n - 1);
             // Texel coordinates move in a straight line: when both ends are
             // inside the image, every texel between is too.
             const bool inside = std::min(fu, lastU) >= 0 && (std::max(fu, lastU) >> 16) <= maxU &&
                                 std::min(fv, lastV) >= 0 && (std::max(fv, lastV) >> 16) <= maxV;
+            // Along one texel row only the texels that are not clear count
+            // (round art: a glow's corners).
+            if (stepV == 0 && inside && M != Mode::Copy && !img->rows.empty()) {
+                const SoftImage::Span r = img->rows[static_cast<size_t>(fv >> 16)];
+                const auto [k0, k1] = PixelsOver(fu, stepU, n, r.x0, r.x1);
+                if (k0 >= k1) continue;
+                xBegin += k0;
+                fu += stepU * k0;
+                n = k1 - k0;
+            }
             uint32_t* out = span_.data();
             if (stepV == 0) {
                 const int row = std::clamp(static_cast<int>(fv >> 16), 0, maxV);
@@ -580,7 +617,8 @@ void SoftTarget::Fill(const SoftQuad& quad) {
                 }
             }
         }
-        ComposeAs<M, Plain>(dst, src, n, f);
+        filled += n;
+        ComposeAs<M, Plain>(reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * surfacePitch) + xBegin, src, n, f);
     }
     };
     const bool plain = f.c.r == 256 && f.c.g == 256 && f.c.b == 256 && f.c.a == 256;

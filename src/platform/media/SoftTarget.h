@@ -29,6 +29,11 @@ struct SoftImage {
     // The texels that are not fully clear: x0 <= x < x1, y0 <= y < y1
     // (all 0 when every texel is clear).
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    // The same for each row: x0 <= x < x1 (x0 == x1 when the row is clear).
+    struct Span {
+        int x0 = 0, x1 = 0;
+    };
+    std::vector<Span> rows;
 
     // From a surface of any format; null when it cannot be read.
     static std::shared_ptr<SoftImage> FromSurface(SDL_Surface* s);
