@@ -28,6 +28,8 @@ void BM_StageFrame(benchmark::State& state) {
 BENCHMARK(BM_StageFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // One frame drawn by the software renderer into the offscreen surface.
+// Nine repetitions: drawn frames move with whatever else the machine runs,
+// and their median should not.
 void BM_StageRenderedFrame(benchmark::State& state) {
     LoadedStage stage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!stage.Load()) {
@@ -55,7 +57,7 @@ BENCHMARK(BM_StageRenderedFrame)
     ->Args({540, 960})
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
 // From an engine with nothing loaded (asset caches empty) to the stage's
