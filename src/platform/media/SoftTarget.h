@@ -77,8 +77,6 @@ public:
     void Draw(SoftQuad q);
 
     // For tests and benchmarks.
-    bool CacheInUse() const { return cacheValid_; }
-    size_t CachedQuads() const { return cacheKeys_.size(); }
     // Quads the last frame took from the cached picture instead of drawing.
     size_t QuadsFromCacheLastFrame() const { return fromCacheLastFrame_; }
     // Pixels the last frame filled (the picture's copy not counted).
