@@ -142,7 +142,10 @@ void ADMgr::DeliverRewardResult(int message) {
     _onRewardUnavailable = nullptr;
     _rewardPending = false;
     caller->SendToMessage(message, caller->UIID(), 0);
-    StartSequence(UI::UIMgr::Instance().ClosePopupSequence());
+    // The asker closes, wherever it stands: the fire may have gone out
+    // meanwhile, or the player pressed back, and a popup opened above it.
+    if (auto popup = caller.As<UI::UIPopupBase>())
+        StartSequence(UI::UIMgr::Instance().ClosePopupSequence(popup));
 }
 
 void ADMgr::HandleRewardedOnAdLoaded() { Log::Info("HandleRewardedOnAdLoaded Event Received!!"); }

@@ -4,7 +4,8 @@
 // service. It turns the service's events into UI messages: the popup that
 // asked for a rewarded advertisement passes UI_MESSAGE_AD_REWARDAD (watched to
 // the end) or UI_MESSAGE_AD_REWARDAD_STOP (closed early) on to its parent, and
-// is then closed. The receivers grant the rewards.
+// is then closed (the asker itself, whatever opened above it meanwhile). The
+// receivers grant the rewards.
 //
 // A rewarded request that cannot end that way (the advertisement fails to
 // load or to show, or has not loaded after kRewardLoadTimeout seconds) ends
@@ -78,7 +79,7 @@ public:
 private:
     platform::Sequence CoRequestRewardAd();
     platform::Sequence CoInterstitialAd();
-    // Hands a rewarded result to the waiting screen and closes the popup.
+    // Hands a rewarded result to the waiting screen and closes that popup.
     void DeliverRewardResult(int message);
     void EndRewardRequest(const std::string& reason);
 

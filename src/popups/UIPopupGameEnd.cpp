@@ -76,7 +76,7 @@ void UIPopupGameEnd::OnShopClick() {
     game.SetHappyPoint(game.HappyPoint() - _fireStoneItemPrice);
     game.SaveHappyPoint();
     SendToMessage(UI_MESSAGE_MSGBOX_BUY_ITEM_FIRE_ELEMENT, "", 0);
-    StartSequence(UIMgr::Instance().ClosePopupSequence());
+    CloseThisPopup();
 }
 
 void UIPopupGameEnd::OnADClick() {
@@ -97,7 +97,7 @@ void UIPopupGameEnd::OnAdUnavailable() {
 
 void UIPopupGameEnd::OnCloseClick() {
     if (!TakeClick()) return;
-    StartSequence(UIMgr::Instance().ClosePopupSequence());
+    CloseThisPopup();
 }
 
 }  // namespace Framework::UI

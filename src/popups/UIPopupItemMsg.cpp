@@ -53,14 +53,14 @@ void UIPopupItemMsg::OnOkClick() {
     PlayClickSound(SOUND_EFF_BTN);
     SendToMessage(UI_MESSAGE_MSGBOX_REMOVE_ITEM, CallUI() ? CallUI()->UIID() : std::string(),
                   static_cast<int>(_itemSlotIDX));
-    StartSequence(UIMgr::Instance().ClosePopupSequence());
+    CloseThisPopup();
 }
 
 void UIPopupItemMsg::OnCancelClick() {
     if (_clicked) return;
     _clicked = true;
     PlayClickSound(SOUND_EFF_BTN);
-    StartSequence(UIMgr::Instance().ClosePopupSequence());
+    CloseThisPopup();
 }
 
 }  // namespace Framework::UI

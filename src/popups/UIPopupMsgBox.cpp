@@ -89,7 +89,7 @@ bool UIPopupMsgBox::TakeClick() {
 
 void UIPopupMsgBox::Answer(int code) {
     SendToMessage(code, CallUI() ? CallUI()->UIID() : std::string(), 0);
-    StartSequence(UIMgr::Instance().ClosePopupSequence());
+    CloseThisPopup();
 }
 
 void UIPopupMsgBox::OnOkClick() {

@@ -159,7 +159,7 @@ void UIPopupOption::OnInstagramClick() {
 void UIPopupOption::OnCloseClick() {
     if (!TakeClick()) return;
     PlayClickSound(SOUND_EFF_BTN);
-    StartSequence(UIMgr::Instance().ClosePopupSequence());
+    CloseThisPopup();
 }
 
 }  // namespace Framework::UI

@@ -69,14 +69,14 @@ void UIPopupShopMsg::OnOkClick() {
     if (!TakeClick()) return;
     PlayClickSound(SOUND_EFF_BTN);
     if (_messageBoxType == MESSAGEBOX_BUY) SendToMessage(UI_MESSAGE_MSGBOX_OK, CallerID(), 0);
-    StartSequence(UIMgr::Instance().ClosePopupSequence());
+    CloseThisPopup();
 }
 
 void UIPopupShopMsg::OnCloseClick() {
     if (!TakeClick()) return;
     PlayClickSound(SOUND_EFF_BTN);
     SendToMessage(UI_MESSAGE_MSGBOX_CANCEL, CallerID(), 0);
-    StartSequence(UIMgr::Instance().ClosePopupSequence());
+    CloseThisPopup();
 }
 
 void UIPopupShopMsg::OnADClick() {

@@ -350,7 +350,7 @@ void UIPopupStore::OnBtnClickEquipView() {
 void UIPopupStore::OnBtnClickClose() {
     if (!TakeClick()) return;
     if (auto stage = ParentUI().As<UIStage>()) stage->SetShopComponent(false);
-    StartSequence(UIMgr::Instance().ClosePopupSequence());
+    CloseThisPopup();
 }
 
 }  // namespace Framework::UI

@@ -26,6 +26,7 @@
 #include "stage/StageRules.h"
 #include "table/TableRows.h"
 #include "ui/UIBase.h"
+#include "ui/UIPopupBase.h"
 
 namespace platform {
 class Animator;
@@ -126,6 +127,8 @@ public:
     void OnBtnClickSetting();
     void OnBtnClickView();
     void OpenQuitQuestion();
+    // The quit question asked last is still on the popup stack.
+    bool QuitQuestionStillOpen() const;
     void ApplicationReStart();
 
     // ---- photos (UIStagePhotos.cpp) ----
@@ -223,6 +226,7 @@ private:
     float _startLevel5Time = 0;
     DEFINE::stBuff _buffData;
     bool _openExit = false;
+    Ref<UIPopupBase> _quitBox;
     std::shared_ptr<platform::AudioClip> _audioBGM;
     Ref<Object> _objMenu, _objView;
     Ref<Object> _objUmbrella;

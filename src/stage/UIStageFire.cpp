@@ -25,6 +25,9 @@ void UIStage::OnUpdate() {
     UpdateItemTime();
     UpdateGameData();
     FollowRainSoundOption();
+    // A quit question closed without an answer (by whatever closed it) lets
+    // the back key ask again.
+    if (_openExit && !QuitQuestionStillOpen()) _openExit = false;
     if (platform::Input::GetKey(platform::Key::Back) && !_openExit) OpenQuitQuestion();
 }
 

@@ -1,5 +1,7 @@
 // Answers from popups and the ad manager, the result boxes, the quit
 // question on the back key, the store and the menu buttons.
+#include <algorithm>
+
 #include "app/GameApp.h"
 #include "game/GameMgr.h"
 #include "platform/core/Engine.h"
@@ -115,6 +117,13 @@ void UIStage::OpenQuitQuestion() {
     box->SetMessage(kQuitMessage);
     box->SetButtonText(kQuitOk, kQuitCancel);
     _openExit = true;
+    _quitBox = box;
+}
+
+bool UIStage::QuitQuestionStillOpen() const {
+    if (!_quitBox || !UIMgr::Exists()) return false;
+    const auto& stack = UIMgr::Instance().PopupStack();
+    return std::find(stack.begin(), stack.end(), _quitBox) != stack.end();
 }
 
 void UIStage::OpenShop(bool bAllShow, int nSlotIndex) {

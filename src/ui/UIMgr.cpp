@@ -1,5 +1,6 @@
 #include "ui/UIMgr.h"
 
+#include <algorithm>
 #include <exception>
 #include <stack>
 
@@ -196,6 +197,15 @@ void UIMgr::ClosePopup() {
     Object::DestroyComponent(popup);
 }
 
+void UIMgr::ClosePopup(const Ref<UIPopupBase>& popup) {
+    if (!popup) return;
+    auto it = std::find(_stackPopup.begin(), _stackPopup.end(), popup);
+    if (it == _stackPopup.end()) return;
+    _stackPopup.erase(it);
+    popup->Terminate();
+    Object::DestroyComponent(popup);
+}
+
 void UIMgr::CloseAllPopup() {
     while (!_stackPopup.empty()) ClosePopup();
 }
@@ -203,6 +213,11 @@ void UIMgr::CloseAllPopup() {
 platform::Sequence UIMgr::ClosePopupSequence() {
     co_await platform::NextFrame();
     if (UIMgr::Exists()) UIMgr::Instance().ClosePopup();
+}
+
+platform::Sequence UIMgr::ClosePopupSequence(Ref<UIPopupBase> popup) {
+    co_await platform::NextFrame();
+    if (UIMgr::Exists()) UIMgr::Instance().ClosePopup(popup);
 }
 
 Ref<UIPopupBase> UIMgr::FindUIPopup(const std::string& uiID) const {

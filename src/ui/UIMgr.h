@@ -12,7 +12,7 @@
 // Opening a popup:
 //   auto box = UIMgr::Instance().AddUIPopup("UIPopupMsgBox").As<UIPopupMsgBox>();
 //   if (box) { box->SetParentUI(UIMgr::Instance().CurrentUI()); box->SetCallUI(self<UIBase>()); ... }
-// A popup closes itself with StartSequence(UIMgr::Instance().ClosePopupSequence()).
+// A popup closes itself (not whatever is on top) with CloseThisPopup().
 #include <map>
 #include <string>
 #include <vector>
@@ -81,9 +81,14 @@ public:
         return found;
     }
     void ClosePopup();
+    // Closes that popup wherever it stands in the stack (another may have
+    // opened above it meanwhile); nothing when it is no longer open.
+    void ClosePopup(const Ref<UIPopupBase>& popup);
     void CloseAllPopup();
     // Waits one frame, then closes the top-most popup.
     platform::Sequence ClosePopupSequence();
+    // Waits one frame, then closes that popup, wherever it stands.
+    platform::Sequence ClosePopupSequence(Ref<UIPopupBase> popup);
     int GetPopupCount() const { return static_cast<int>(_stackPopup.size()); }
     // From the most recent down: the first popup whose UIID is uiID.
     Ref<UIPopupBase> FindUIPopup(const std::string& uiID) const;

@@ -25,6 +25,10 @@ void UIPopupBase::Terminate() {
     UIBase::Terminate();
 }
 
+void UIPopupBase::CloseThisPopup() {
+    if (UIMgr::Exists()) StartSequence(UIMgr::Instance().ClosePopupSequence(self<UIPopupBase>()));
+}
+
 bool UIPopupBase::OnEnter() {
     Log::Info("UIPopupBase -> OnEnter In");
     Ref<Object> canvasObj = FindControl("Canvas");

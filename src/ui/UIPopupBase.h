@@ -16,6 +16,10 @@ public:
     bool OnEnter() override;
     std::string UIID() const override { return kFullTypeName; }
 
+    // Closes this popup one frame later, wherever it stands in the stack by
+    // then: a popup that opened above it meanwhile stays.
+    void CloseThisPopup();
+
     int PopupID() const { return _popupIDOfThis; }
     void SetPopupID(int v) { _popupIDOfThis = v; }
 

@@ -91,6 +91,18 @@ TEST_F(ADMgrTest, ARewardedAdEndsWithOneMessageAndClosesOnlyTheRequestingPopup) 
     }
 }
 
+TEST_F(ADMgrTest, APopupOpenedAboveTheRequesterDuringTheAdStaysOpen) {
+    ADMgr& ads = StartedAds();
+    Request r = OpenAndAsk(ads);
+    Ref<UIPopupBase> above = OpenPopup();  // the game end popup, the quit question
+    Run(8);
+    ASSERT_EQ(receiver->got.size(), 1u);
+    EXPECT_FALSE(r.requester);
+    EXPECT_TRUE(above);
+    EXPECT_TRUE(r.lower);
+    EXPECT_EQ(Popups(), 2);
+}
+
 TEST_F(ADMgrTest, AnUnscriptedHeadlessAdPaysOnlyAfterFiveSecondsOnScreen) {
     ADMgr& ads = StartedAds();
     Request r = OpenAndAsk(ads);
