@@ -5,6 +5,7 @@
 // fire at its top grade and rain falling; the firewood panel is opened.
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -29,7 +30,9 @@ class LoadedStage {
 public:
     static constexpr int kMaxIntroFrames = 60 * 60;
 
-    LoadedStage(int width = 1080, int height = 1920) {
+    LoadedStage(int width = 1080, int height = 1920) : LoadedStage(width, height, nullptr) {}
+    // On another back end (the desktop window); none: headless.
+    LoadedStage(int width, int height, std::unique_ptr<platform::Backend> window) {
         platform::Log::SetEcho(false);
         platform::ResourceStore::Main().SetRoot(VOSKET_BENCH_RESOURCES);
         platform::PrefStore& prefs = platform::PrefStore::Main();
@@ -41,12 +44,22 @@ public:
         e.ClearHooks();
         e.screen().width = width;
         e.screen().height = height;
-        auto backend = std::make_unique<platform::HeadlessBackend>();
-        backend_ = backend.get();
-        e.SetBackend(std::move(backend));
-        e.Init();
+        if (window) {
+            window_ = window.get();
+            e.SetBackend(std::move(window));
+        } else {
+            auto backend = std::make_unique<platform::HeadlessBackend>();
+            backend_ = backend.get();
+            window_ = backend_;
+            e.SetBackend(std::move(backend));
+        }
+        initialised_ = e.Init();
         Framework::RegisterTemplateReaders();
-        e.AddRenderHook([this] { platform::Renderer::Main().DrawFrame(backend_->Renderer()); });
+        e.AddRenderHook([this] {
+            const auto t0 = std::chrono::steady_clock::now();
+            platform::Renderer::Main().DrawFrame(window_->Renderer());
+            lastDrawSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        });
         e.RegisterScene(0, Framework::BuildStartScene);
     }
     ~LoadedStage() {
@@ -118,11 +131,18 @@ public:
         for (int i = 0; i < n; ++i) platform::Engine::Get().RunFrame();
     }
     platform::HeadlessBackend& backend() { return *backend_; }
+    // Whether the back end opened (a window needs a display).
+    bool Initialised() const { return initialised_; }
+    // How long the last frame's drawing took, in seconds.
+    double LastDrawSeconds() const { return lastDrawSeconds_; }
 
 private:
     testing_support::FreshWorld fresh_;
     prefs_test::ScratchDir data_;
     platform::HeadlessBackend* backend_ = nullptr;
+    platform::Backend* window_ = nullptr;
+    bool initialised_ = false;
+    double lastDrawSeconds_ = 0;
 };
 
 }  // namespace bench_support

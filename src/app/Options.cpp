@@ -33,6 +33,8 @@ std::string UsageText() {
            "  --pictures-dir DIR     where saved pictures go, one folder per album\n"
            "                         (default: xdg-user-dir PICTURES, else ~/Pictures)\n"
            "  --resources DIR        the game's resources folder (found by itself otherwise)\n"
+           "  --renderer auto|gpu|soft  how the window draws: the GPU, the game's own software\n"
+           "                         drawing, or the GPU unless it is a software one (default auto)\n"
            "  --seed N               seed of the random draws\n"
            "  --log FILE             also write every log line to FILE as 'LEVEL text'\n"
            "  --script FILE          play a script of timed commands (see the README)\n"
@@ -105,6 +107,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                             : a == "--ad-rewarded-id" ? o.adRewardedId
                                                       : o.adInterstitialId;
             if (!value(id) || id.empty()) return fail(a + " needs an ad unit id");
+        } else if (a == "--renderer") {
+            if (!value(v) || (v != "auto" && v != "gpu" && v != "soft")) return fail("--renderer needs auto, gpu or soft");
+            o.renderer = v == "gpu" ? platform::RendererChoice::Gpu
+                       : v == "soft" ? platform::RendererChoice::Soft
+                                     : platform::RendererChoice::Auto;
         } else if (a == "--log") {
             if (!value(o.logFile) || o.logFile.empty()) return fail("--log needs a file");
         } else {

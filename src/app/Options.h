@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/SdlBackend.h"
+
 namespace Framework {
 
 struct Screenshot {
@@ -28,6 +30,8 @@ struct Options {
     std::vector<double> dumpTimes; // print the state at these game times
     // Ad unit ids; empty: the data directory's ads.ini, else the test units.
     std::string adBannerId, adRewardedId, adInterstitialId;
+    // The window's renderer: the GPU, our software target, or whichever fits.
+    platform::RendererChoice renderer = platform::RendererChoice::Auto;
 };
 
 struct ParseResult {

@@ -113,7 +113,7 @@ int RunGame(const Options& options, const char* argv0) {
     } else {
         screen.width = options.width ? options.width : 540;
         screen.height = options.height ? options.height : 960;
-        engine.SetBackend(std::make_unique<platform::SdlBackend>());
+        engine.SetBackend(std::make_unique<platform::SdlBackend>(options.renderer));
     }
     if (!engine.Init()) {
         Log::Error("The game could not open its window");

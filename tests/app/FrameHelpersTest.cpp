@@ -84,6 +84,9 @@ TEST(Options, CommandLineCases) {
         {{"--size", "5x5"}, false},
         {{"--screenshot", "x.png"}, false},
         {{"--seed", "-3"}, false},
+        {{"--renderer", "soft"}, true},
+        {{"--renderer", "gl"}, false},
+        {{"--renderer"}, false},
     };
     for (const Case& c : cases) {
         ParseResult r = ParseOptions(c.args);
@@ -94,4 +97,7 @@ TEST(Options, CommandLineCases) {
     EXPECT_DOUBLE_EQ(r.options.seconds, 2.5);
     ASSERT_EQ(r.options.screenshots.size(), 1u);
     EXPECT_EQ(r.options.screenshots[0].file, "/tmp/a.png");
+    EXPECT_EQ(r.options.renderer, platform::RendererChoice::Auto);
+    EXPECT_EQ(ParseOptions({"--renderer", "gpu"}).options.renderer, platform::RendererChoice::Gpu);
+    EXPECT_EQ(ParseOptions({"--renderer", "soft"}).options.renderer, platform::RendererChoice::Soft);
 }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "helpers/Frames.h"
+#include "platform/media/SoftTarget.h"
 #include "platform/sdl/SdlBackend.h"
 
 using namespace platform;
@@ -105,4 +106,55 @@ TEST_F(SdlBackendTest, MinimiseAndRestoreArePauseAndResume) {
     }
     Poll();
     EXPECT_EQ(probe->seen, (std::vector<bool>{true, false}));
+}
+
+TEST(SdlRenderer, SoftwareRasterisersAreToldApart) {
+    struct Case {
+        const char* sdl;
+        const char* gl;
+        bool soft;
+    } cases[] = {
+        {"software", "", true},
+        {"opengl", "llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"opengles2", "softpipe", true},
+        {"opengl", "Software Rasterizer", true},
+        {"opengl", "Mesa DRI swrast", true},
+        {"opengl", "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+        {"opengl", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"opengles2", "", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsSoftwareRasteriser(c.sdl, c.gl), c.soft) << c.sdl << " / " << c.gl;
+}
+
+// The dummy video driver has no GPU: the window draws through the software
+// target into its surface, and follows the surface when the size changes.
+TEST_F(SdlBackendTest, WithoutAGpuTheWindowSurfaceTakesTheSoftwareTarget) {
+    ASSERT_TRUE(backend_.DrawsThroughSoftTarget());
+    SDL_Renderer* r = backend_.Renderer();
+    SoftTarget* target = SoftTarget::For(r);
+    ASSERT_NE(target, nullptr);
+    SDL_Window* window = backend_.Window();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 360, 640);
+    backend_.PollEvents(Engine::Get());
+    r = backend_.Renderer();
+    ASSERT_NE(SoftTarget::For(r), nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    EXPECT_EQ(w, 360);
+    EXPECT_EQ(h, 640);
+    // A frame lands in the new surface's pixels.
+    SoftTarget* now = SoftTarget::For(r);
+    now->BeginFrame(SDL_Rect{0, 0, 360, 640}, SDL_Color{10, 20, 30, 255});
+    SoftQuad q;
+    q.origin = {0, 0};
+    q.alongU = {360, 0};
+    q.alongV = {0, 640};
+    q.color = {200, 100, 50, 255};
+    now->Draw(q);
+    now->EndFrame();
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    ASSERT_EQ(s->w, 360);
+    const uint32_t px = *static_cast<const uint32_t*>(s->pixels);
+    EXPECT_EQ(px & 0xFFFFFFu, 0xC86432u);
 }

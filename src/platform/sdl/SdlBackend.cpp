@@ -1,9 +1,13 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <thread>
 
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/media/SoftTarget.h"
 #include "platform/media/Texture.h"
 #include "platform/services/Gallery.h"
 
@@ -32,7 +36,28 @@ Key MapKey(SDL_Keycode k) {
         default: return Key::Other;
     }
 }
+
+// The GL_RENDERER string of the renderer's current OpenGL context; empty
+// when it has none.
+std::string GlRendererString() {
+    if (!SDL_GL_GetCurrentContext()) return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return {};
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    return name ? reinterpret_cast<const char*>(name) : std::string();
+}
 }  // namespace
+
+bool IsSoftwareRasteriser(const std::string& sdlRendererName, const std::string& glRenderer) {
+    if (sdlRendererName == "software") return true;
+    std::string gl = glRenderer;
+    std::transform(gl.begin(), gl.end(), gl.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (gl.find(cpu) != std::string::npos) return true;
+    return false;
+}
 
 SdlBackend::~SdlBackend() { Shutdown(); }
 
@@ -50,17 +75,29 @@ bool SdlBackend::Init(ScreenSettings& screen) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
-    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
-    if (screen.vSyncCount > 0) flags |= SDL_RENDERER_PRESENTVSYNC;
-    renderer_ = SDL_CreateRenderer(window_, -1, flags);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
+    if (choice_ != RendererChoice::Soft) {
+        Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+        if (screen.vSyncCount > 0) flags |= SDL_RENDERER_PRESENTVSYNC;
+        renderer_ = SDL_CreateRenderer(window_, -1, flags);
+        SDL_RendererInfo info;
+        if (renderer_ && choice_ == RendererChoice::Auto && SDL_GetRendererInfo(renderer_, &info) == 0) {
+            const std::string gl = GlRendererString();
+            if (IsSoftwareRasteriser(info.name ? info.name : "", gl)) {
+                Log::Info("Renderer " + std::string(info.name ? info.name : "?") + (gl.empty() ? "" : " (" + gl + ")") +
+                          " draws on the CPU : the window draws through the software target");
+                SDL_DestroyRenderer(renderer_);
+                renderer_ = nullptr;
+            }
+        }
+        if (!renderer_ && choice_ == RendererChoice::Gpu) Log::Warning("No GPU renderer : the window draws through the software target");
+    }
+    if (!renderer_ && !InitSoftRenderer()) {
         Log::Error(std::string("SDL renderer failed : ") + SDL_GetError());
         return false;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0)
+    if (!soft_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0)
         maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -70,24 +107,60 @@ bool SdlBackend::Init(ScreenSettings& screen) {
     return true;
 }
 
+// SDL's software renderer on the window, with our software target drawing
+// the game's quads straight into the window surface.
+bool SdlBackend::InitSoftRenderer() {
+    // The window surface goes to the screen as it is: without this SDL would
+    // present it through a texture of an OpenGL renderer, which is the
+    // software rasteriser we are avoiding.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return false;
+    soft_ = true;
+    softSurface_ = {};
+    if (!Renderer()) return false;
+    if (!SoftTarget::For(renderer_))
+        Log::Warning("The window surface cannot take the software target : SDL's software renderer draws alone");
+    else
+        Log::Info("The window draws through the software target");
+    return true;
+}
+
+SDL_Renderer* SdlBackend::Renderer() {
+    // The window surface is made again after a resize: the target follows.
+    if (soft_ && renderer_) {
+        // A new surface may reuse the old one's address: its size and
+        // pixels tell them apart.
+        SDL_Surface* s = SDL_GetWindowSurface(window_);
+        const SurfaceKey key{s, s ? s->pixels : nullptr, s ? s->w : 0, s ? s->h : 0};
+        if (!(key == softSurface_)) {
+            SoftTarget::Detach(renderer_);
+            softSurface_ = key;
+            if (s) SoftTarget::Attach(renderer_, s);
+        }
+    }
+    return renderer_;
+}
+
 void SdlBackend::ApplySettings(const ScreenSettings& screen) {
     if (!window_) return;
     SDL_SetWindowFullscreen(window_, screen.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (screen.sleepTimeout == -1) SDL_DisableScreenSaver();
     else SDL_EnableScreenSaver();
-    if (renderer_) SDL_RenderSetVSync(renderer_, screen.vSyncCount > 0 ? 1 : 0);
+    if (renderer_ && !soft_) SDL_RenderSetVSync(renderer_, screen.vSyncCount > 0 ? 1 : 0);
 }
 
 double SdlBackend::BeginFrame(const ScreenSettings& screen) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    if (screen.targetFrameRate > 0 && screen.vSyncCount == 0) {
-        // Pace to the target rate: sleep most of the way, spin the rest.
+    if (screen.targetFrameRate > 0 && (screen.vSyncCount == 0 || soft_)) {
+        // Pace to the target rate: sleep nearly all the way (a sleep wakes
+        // some tens of microseconds late), spin the last moment.
         double target = 1.0 / screen.targetFrameRate;
         for (;;) {
             double elapsed = (SDL_GetPerformanceCounter() - lastCounter_) / freq;
             double left = target - elapsed;
             if (left <= 0) break;
-            if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+            if (left > 0.0002) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.00015));
         }
     }
     Uint64 now = SDL_GetPerformanceCounter();
@@ -243,12 +316,15 @@ void SdlBackend::Present() {
 
 void SdlBackend::Shutdown() {
     if (renderer_) {
+        SoftTarget::Detach(renderer_);
         Texture::ReleaseRenderer(renderer_);
         SDL_DestroyRenderer(renderer_);
     }
     if (window_) SDL_DestroyWindow(window_);
     renderer_ = nullptr;
     window_ = nullptr;
+    soft_ = false;
+    softSurface_ = {};
 }
 
 }  // namespace platform

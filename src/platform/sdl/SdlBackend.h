@@ -3,25 +3,42 @@
 // mapped onto touches and the back key.
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/core/Engine.h"
 
 namespace platform {
 
+// How the window is drawn: auto takes the GPU unless the only renderer is a
+// software one (SDL's own, or a software rasteriser behind OpenGL), where
+// our software target draws into the window's surface instead.
+enum class RendererChoice { Auto, Gpu, Soft };
+
+// Whether a renderer is software after all: SDL's "software" renderer, or
+// an OpenGL one whose GL_RENDERER string names a CPU rasteriser (Mesa's
+// llvmpipe, softpipe, swrast).
+bool IsSoftwareRasteriser(const std::string& sdlRendererName, const std::string& glRenderer);
+
 class SdlBackend : public Backend {
 public:
+    explicit SdlBackend(RendererChoice choice = RendererChoice::Auto) : choice_(choice) {}
     ~SdlBackend() override;
     bool Init(ScreenSettings& screen) override;
     double BeginFrame(const ScreenSettings& screen) override;
     void PollEvents(Engine& engine) override;
     bool WantsRender() const override { return true; }
-    SDL_Renderer* Renderer() override { return renderer_; }
+    SDL_Renderer* Renderer() override;
     void Present() override;
     void ApplySettings(const ScreenSettings& screen) override;
     void Shutdown() override;
     bool IsHeadless() const override { return false; }
     int MaxTextureSize() const override { return maxTexture_; }
+    // Whether frames go through our software target into the window surface.
+    bool DrawsThroughSoftTarget() const { return soft_; }
+    SDL_Window* Window() const { return window_; }
 
 private:
+    bool InitSoftRenderer();
     Vec2 ToScreen(int x, int y) const;
     void UpdateSize(Engine& engine);
     void BeginPinch(Vec2 center, float distance);
@@ -30,6 +47,15 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    RendererChoice choice_;
+    bool soft_ = false;
+    struct SurfaceKey {
+        SDL_Surface* surface = nullptr;
+        void* pixels = nullptr;
+        int w = 0, h = 0;
+        bool operator==(const SurfaceKey&) const = default;
+    };
+    SurfaceKey softSurface_;  // the window surface the target draws into
     Uint64 lastCounter_ = 0;
     int maxTexture_ = 4096;
     // Mouse as touch 0; the wheel and Ctrl+drag as a two-finger pinch.
