@@ -25,6 +25,9 @@
 #include "platform/services/Gallery.h"
 #include "platform/services/Share.h"
 #include "platform/sdl/SdlBackend.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebBackend.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -113,7 +116,11 @@ int RunGame(const Options& options, const char* argv0) {
     } else {
         screen.width = options.width ? options.width : 540;
         screen.height = options.height ? options.height : 960;
+#ifdef __EMSCRIPTEN__
+        engine.SetBackend(std::make_unique<platform::WebBackend>(options.renderer));
+#else
         engine.SetBackend(std::make_unique<platform::SdlBackend>(options.renderer));
+#endif
     }
     if (!engine.Init()) {
         Log::Error("The game could not open its window");
@@ -134,6 +141,16 @@ int RunGame(const Options& options, const char* argv0) {
         for (double t : options.dumpTimes) script.AddDumpTime(t);
         script.Attach();
     }
+#ifdef __EMSCRIPTEN__
+    // The page scripts the game at any moment; a line that fails is reported
+    // there and the game plays on.
+    script.SetQuitOnFailure(false);
+    if (options.script.empty() && options.dumpTimes.empty()) {
+        std::string none;
+        script.Load("", none);
+        script.Attach();
+    }
+#endif
     // Ad overlays take the input that scripted lines may have just queued.
     platform::Ads::AttachToEngine(engine);
     platform::Gallery::Reset();
@@ -163,6 +180,13 @@ int RunGame(const Options& options, const char* argv0) {
     RegisterTemplateReaders();
     engine.RegisterScene(0, BuildStartScene);
     engine.LoadScene(0);
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame; this never returns.
+    platform::WebBackend::RunForever(engine, [&engine] {
+        engine.ClearHooks();
+        Log::SetFile("");
+    });
+#endif
     engine.Run(options.seconds, options.frames);
     engine.ClearHooks();
     Log::SetFile("");

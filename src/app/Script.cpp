@@ -1,5 +1,6 @@
 #include "app/Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -251,7 +252,7 @@ void ScriptRunner::Reset() {
     error_.clear();
 }
 
-bool ScriptRunner::Load(const std::string& text, std::string& error) {
+bool ScriptRunner::Load(const std::string& text, std::string& error, double startTime) {
     RegisterBuiltins();
     // The preference dump goes last: every key the game stored, as text.
     RegisterDump("prefs", [](JsonWriter& j) {
@@ -264,6 +265,7 @@ bool ScriptRunner::Load(const std::string& text, std::string& error) {
     std::string raw;
     int number = 0;
     double last = 0;
+    std::vector<ScriptLine> parsed;
     while (std::getline(in, raw)) {
         ++number;
         // A comment starts at a '#' that begins a word; "NAME#k" is a name.
@@ -289,8 +291,13 @@ bool ScriptRunner::Load(const std::string& text, std::string& error) {
         if (!(words >> l.command)) return fail("a command must follow the time");
         if (!HasCommand(l.command)) return fail("unknown command " + l.command);
         for (std::string a; words >> a;) l.args.push_back(a);
-        lines_.push_back(std::move(l));
+        l.time += startTime;
+        parsed.push_back(std::move(l));
     }
+    // Lines still to play and the new ones merge in time order.
+    lines_.insert(lines_.end(), std::make_move_iterator(parsed.begin()), std::make_move_iterator(parsed.end()));
+    std::stable_sort(lines_.begin() + static_cast<std::ptrdiff_t>(next_), lines_.end(),
+                     [](const ScriptLine& a, const ScriptLine& b) { return a.time < b.time; });
     return true;
 }
 
@@ -315,9 +322,13 @@ void ScriptRunner::Later(int frames, std::function<void()> fn) {
 
 void ScriptRunner::Fail(const ScriptLine& line, const std::string& why) {
     if (failed_) return;
-    failed_ = true;
     error_ = "script line " + std::to_string(line.number) + ": " + why + " (" + line.text + ")";
     std::cerr << "vosket: " << error_ << "\n";
+    if (!quitOnFailure_) {
+        lines_.resize(next_);
+        return;
+    }
+    failed_ = true;
     platform::Engine::Get().RequestQuit();
 }
 

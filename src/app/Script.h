@@ -50,8 +50,9 @@ public:
 
     static ScriptRunner& Main();
 
-    // Parses the script; false with an error naming the line.
-    bool Load(const std::string& text, std::string& error);
+    // Parses the script and adds its lines, their times counted from
+    // startTime on the game clock; false with an error naming the line.
+    bool Load(const std::string& text, std::string& error, double startTime = 0);
     bool LoadFile(const std::string& path, std::string& error);
     void AddDumpTime(double t) { dumpTimes_.push_back(t); }
 
@@ -71,6 +72,9 @@ public:
     int ExitCode() const { return failed_ ? 2 : 0; }
     const std::string& Error() const { return error_; }
     void Reset();
+    // A failing line ends the run (the default); a page that scripts the
+    // game instead drops the rest of that script and plays on.
+    void SetQuitOnFailure(bool quit) { quitOnFailure_ = quit; }
 
     // Runs fn at the start of the frame that comes `frames` frames later.
     void Later(int frames, std::function<void()> fn);
@@ -87,6 +91,7 @@ private:
     };
     std::vector<Pending> pending_;
     bool failed_ = false;
+    bool quitOnFailure_ = true;
     std::string error_;
 };
 

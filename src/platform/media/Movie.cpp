@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 
+// The browser decodes movies itself: its Play and Tick are in
+// src/platform/web/WebMovie.cpp.
+#ifndef __EMSCRIPTEN__
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -27,6 +31,7 @@ namespace platform {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // Above the canvases and everything else the renderer draws.
 constexpr int kMovieDrawLayer = INT_MAX / 2;
 // The most movie time one frame may move on.
@@ -47,6 +52,7 @@ double ContainerSeconds(const AVFormatContext* fmt, int stream) {
     }
     return 0;
 }
+#endif
 
 bool AnyInputStarted() {
     const InputState& in = InputState::Main();
@@ -74,6 +80,7 @@ public:
     }
 };
 
+#ifndef __EMSCRIPTEN__
 struct MoviePlayer::Decoder {
     AVFormatContext* fmt = nullptr;
     AVCodecContext* codec = nullptr;
@@ -238,12 +245,15 @@ struct MoviePlayer::Decoder {
         SDL_RenderCopy(target, texture, nullptr, &dst);
     }
 };
+#endif
 
 MoviePlayer& MoviePlayer::Main() {
     static MoviePlayer player;
     return player;
 }
 
+#ifndef __EMSCRIPTEN__
+MoviePlayer::MoviePlayer() = default;
 MoviePlayer::~MoviePlayer() = default;
 
 double MoviePlayer::ProbeDuration(const std::string& file) {
@@ -256,19 +266,8 @@ double MoviePlayer::ProbeDuration(const std::string& file) {
 }
 
 bool MoviePlayer::Play(const std::string& path, Color background, MovieControlMode mode) {
-    if (playing_) Finish(true);
-    canceled_ = false;
-    duration_ = 0;
-    lastTick_ = -1;
-    std::optional<std::filesystem::path> file = ResourceStore::Main().Resolve(path, {".mp4", ".m4v", ".mov"});
-    std::error_code ec;
-    if (!file || !std::filesystem::is_regular_file(*file, ec)) {
-        Log::Warning("Movie not found : " + path);
-        return false;
-    }
-    headless_ = Application::isHeadless();
-    background_ = background;
-    mode_ = mode;
+    std::optional<std::filesystem::path> file = Prepare(path, background, mode);
+    if (!file) return false;
     if (headless_) {
         duration_ = ProbeDuration(file->string());
         if (duration_ <= 0) Log::Warning("Movie cannot be read : " + path);
@@ -285,10 +284,7 @@ bool MoviePlayer::Play(const std::string& path, Color background, MovieControlMo
         startTime_ = -1;  // the clock starts with the first shown frame
     }
     playing_ = true;
-    Ref<Object> driver = Object::Create("MoviePlayback");
-    driver->hideFlags = HideAndDontSave;
-    driver->AddComponent<MoviePlayback>();
-    driverObject_ = driver;
+    StartDriver();
     drawerId_ = Renderer::Main().AddDrawer(kMovieDrawLayer, [this](SDL_Renderer* target) {
         if (!playing_ || !target) return;
         if (decoder_) {
@@ -303,11 +299,13 @@ bool MoviePlayer::Play(const std::string& path, Color background, MovieControlMo
     Log::Info("Movie play : " + path);
     return true;
 }
+#endif
 
 bool MoviePlayer::CancelRequested() const {
     return mode_ != MovieControlMode::Full && mode_ != MovieControlMode::Hidden && AnyInputStarted();
 }
 
+#ifndef __EMSCRIPTEN__
 void MoviePlayer::Tick() {
     if (!playing_) return;
     if (CancelRequested()) {
@@ -327,6 +325,34 @@ void MoviePlayer::Tick() {
     if (!decoder_->Advance(now - startTime_)) Finish(false);
 }
 
+void MoviePlayer::ReleaseDecoder() { decoder_.reset(); }
+#endif
+
+std::optional<std::filesystem::path> MoviePlayer::Prepare(const std::string& path, Color background,
+                                                          MovieControlMode mode) {
+    if (playing_) Finish(true);
+    canceled_ = false;
+    duration_ = 0;
+    lastTick_ = -1;
+    std::optional<std::filesystem::path> file = ResourceStore::Main().Resolve(path, {".mp4", ".m4v", ".mov"});
+    std::error_code ec;
+    if (!file || !std::filesystem::is_regular_file(*file, ec)) {
+        Log::Warning("Movie not found : " + path);
+        return std::nullopt;
+    }
+    headless_ = Application::isHeadless();
+    background_ = background;
+    mode_ = mode;
+    return file;
+}
+
+void MoviePlayer::StartDriver() {
+    Ref<Object> driver = Object::Create("MoviePlayback");
+    driver->hideFlags = HideAndDontSave;
+    driver->AddComponent<MoviePlayback>();
+    driverObject_ = driver;
+}
+
 void MoviePlayer::Stop() {
     if (playing_) Finish(true);
 }
@@ -338,7 +364,7 @@ void MoviePlayer::Finish(bool canceled) {
     canceled_ = canceled;
     if (drawerId_) Renderer::Main().RemoveDrawer(drawerId_);
     drawerId_ = 0;
-    decoder_.reset();
+    ReleaseDecoder();
     if (driverObject_) Object::Destroy(driverObject_);
     driverObject_.Reset();
     Log::Info(canceled ? "Movie canceled" : "Movie ended");

@@ -7,7 +7,9 @@
 //
 // Headless runs decode nothing: playback lasts the container's duration on
 // the game clock (0 s when the file cannot be read).
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/Math.h"
@@ -21,6 +23,7 @@ enum class MovieControlMode { Full, Minimal, CancelOnInput, Hidden };
 class MoviePlayer {
 public:
     static MoviePlayer& Main();
+    MoviePlayer();
     ~MoviePlayer();
 
     // Starts playing path (a file name under the resource root). False with a
@@ -45,6 +48,11 @@ private:
     friend class MoviePlayback;
     void Finish(bool canceled);
     bool CancelRequested() const;
+    // Stops what plays and finds the file (none, with a log line, when it
+    // is missing); then the object whose frames drive playback.
+    std::optional<std::filesystem::path> Prepare(const std::string& path, Color background, MovieControlMode mode);
+    void StartDriver();
+    void ReleaseDecoder();
 
     std::unique_ptr<Decoder> decoder_;
     bool playing_ = false;

@@ -69,7 +69,7 @@ bool SdlBackend::Init(ScreenSettings& screen) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     window_ = SDL_CreateWindow("Vosket", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width, screen.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               WindowFlags());
     if (!window_) {
         Log::Error(std::string("SDL window failed : ") + SDL_GetError());
         return false;

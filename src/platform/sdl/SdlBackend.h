@@ -37,7 +37,9 @@ public:
     bool DrawsThroughSoftTarget() const { return soft_; }
     SDL_Window* Window() const { return window_; }
 
-private:
+protected:
+    // The window's creation flags (the browser's canvas is sized by the page).
+    virtual Uint32 WindowFlags() const { return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI; }
     bool InitSoftRenderer();
     Vec2 ToScreen(int x, int y) const;
     void UpdateSize(Engine& engine);

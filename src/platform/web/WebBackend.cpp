@@ -1,0 +1,159 @@
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebBackend.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/resources/PrefStore.h"
+
+namespace platform {
+
+namespace {
+WebBackend* g_current = nullptr;
+Engine* g_engine = nullptr;
+std::function<void()> g_atQuit;
+bool g_hidden = false;
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    WebBackend::SetHidden(e->hidden != 0);
+    return EM_FALSE;
+}
+
+void Frame() {
+    Engine& engine = *g_engine;
+    if (engine.QuitRequested()) {
+        emscripten_cancel_main_loop();
+        engine.Shutdown();
+        WebBackend::PersistData();
+        if (g_atQuit) g_atQuit();
+        EM_ASM({
+            if (Module.vosketPage) Module.vosketPage.ended();
+        });
+        return;
+    }
+    engine.RunFrame();
+}
+}  // namespace
+
+WebBackend::WebBackend(RendererChoice choice) : SdlBackend(choice) { g_current = this; }
+
+WebBackend::~WebBackend() {
+    if (g_current == this) g_current = nullptr;
+}
+
+void WebBackend::BackingSize(double cssWidth, double cssHeight, double pixelRatio, int& width, int& height) {
+    double w = std::max(1.0, cssWidth * std::max(pixelRatio, 0.25));
+    double h = std::max(1.0, cssHeight * std::max(pixelRatio, 0.25));
+    const double fit = std::min({1.0, kMaxWidth / w, kMaxHeight / h});
+    width = std::clamp(static_cast<int>(std::lround(w * fit)), 1, kMaxWidth);
+    height = std::clamp(static_cast<int>(std::lround(h * fit)), 1, kMaxHeight);
+}
+
+bool WebBackend::Init(ScreenSettings& screen) {
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    if (cssW >= 1 && cssH >= 1)
+        BackingSize(cssW, cssH, emscripten_get_device_pixel_ratio(), screen.width, screen.height);
+    if (!SdlBackend::Init(screen)) return false;
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    storeWrites_ = PrefStore::Main().WriteCount();
+    return true;
+}
+
+void WebBackend::FitCanvas() {
+    if (!window_) return;
+    double cssW = 0, cssH = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 || cssH < 1)
+        return;
+    int w = 0, h = 0;
+    BackingSize(cssW, cssH, emscripten_get_device_pixel_ratio(), w, h);
+    int curW = 0, curH = 0;
+    SDL_GetWindowSize(window_, &curW, &curH);
+    if (w != curW || h != curH) SDL_SetWindowSize(window_, w, h);
+}
+
+double WebBackend::BeginFrame(const ScreenSettings&) {
+    // The browser paces frames to the display; the frame's duration is the
+    // time since the last callback. After a pause no time has passed.
+    const double now = emscripten_get_now();
+    double dt = restartClock_ ? 1.0 / 60.0 : (now - lastMs_) / 1000.0;
+    restartClock_ = false;
+    lastMs_ = now;
+    FitCanvas();
+    return std::max(dt, 0.0);
+}
+
+void WebBackend::PollEvents(Engine& engine) {
+    InputState& in = InputState::Main();
+    // The browser's back button: the back key down for one frame.
+    if (backHeld_) {
+        in.KeyEvent(Key::Back, false);
+        backHeld_ = false;
+    } else if (backPresses_ > 0) {
+        --backPresses_;
+        in.KeyEvent(Key::Back, true);
+        backHeld_ = true;
+    }
+    SdlBackend::PollEvents(engine);
+    PersistWhenWritten();
+}
+
+void WebBackend::ApplySettings(const ScreenSettings& screen) {
+    // The page owns the canvas's size and the fullscreen state; a screen
+    // that must not sleep asks the page for a wake lock.
+    wakeWanted_ = screen.sleepTimeout == -1;
+    EM_ASM({ if (Module.vosketPage) Module.vosketPage.keepAwake($0 != 0); }, wakeWanted_ ? 1 : 0);
+}
+
+void WebBackend::PersistWhenWritten() {
+    const unsigned long long writes = PrefStore::Main().WriteCount();
+    if (writes == storeWrites_) return;
+    storeWrites_ = writes;
+    PersistData();
+}
+
+void WebBackend::PersistData() {
+    EM_ASM({
+        if (Module.vosketPage) Module.vosketPage.persist();
+    });
+}
+
+void WebBackend::PressBack() {
+    if (g_current) ++g_current->backPresses_;
+}
+
+void WebBackend::SetHidden(bool hidden) {
+    if (hidden == g_hidden) return;
+    g_hidden = hidden;
+    // Hidden, the browser stops the animation callbacks: the game pauses now,
+    // as a phone app going to the background, and the store is written.
+    if (g_engine) g_engine->NotifyPause(hidden);
+    if (hidden) PrefStore::Main().Flush();
+    if (g_current) {
+        g_current->restartClock_ = true;
+        g_current->PersistWhenWritten();
+    }
+}
+
+void WebBackend::RunForever(Engine& engine, std::function<void()> atQuit) {
+    g_engine = &engine;
+    g_atQuit = std::move(atQuit);
+    EM_ASM({
+        if (Module.vosketPage) Module.vosketPage.running();
+    });
+    emscripten_set_main_loop(Frame, 0, 1);
+}
+
+}  // namespace platform
+
+// The page calls these.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void vosket_web_back() { platform::WebBackend::PressBack(); }
+EMSCRIPTEN_KEEPALIVE void vosket_web_hidden(int hidden) { platform::WebBackend::SetHidden(hidden != 0); }
+}
+#endif

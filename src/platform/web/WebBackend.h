@@ -1,0 +1,65 @@
+#pragma once
+// The browser back end. The SDL window is the page's canvas; the page sizes
+// it as a 9:16 box in the viewport (the rest of the page is the black bars)
+// and this back end gives it as many pixels as the device has, up to
+// 1080x1920. Frames come from the browser's animation callback. Touches,
+// the mouse and keys arrive as SDL events, as on the desktop; the page adds
+// the browser's back button (a history entry) as the back key, and its
+// visibility as pause and resume.
+//
+// The data folder is IndexedDB behind the file system: after every write of
+// the preference store the folder is synced, and the page says so when the
+// browser refuses (the game then plays on from memory).
+#ifdef __EMSCRIPTEN__
+#include <functional>
+
+#include "platform/sdl/SdlBackend.h"
+
+namespace platform {
+
+class WebBackend : public SdlBackend {
+public:
+    static constexpr int kMaxWidth = 1080;
+    static constexpr int kMaxHeight = 1920;
+
+    explicit WebBackend(RendererChoice choice = RendererChoice::Auto);
+    ~WebBackend() override;
+
+    bool Init(ScreenSettings& screen) override;
+    double BeginFrame(const ScreenSettings& screen) override;
+    void PollEvents(Engine& engine) override;
+    void ApplySettings(const ScreenSettings& screen) override;
+
+    // Runs frames from the browser's animation callback. When the game asks
+    // to quit, the engine shuts down, atQuit runs and the page is told.
+    // Never returns.
+    static void RunForever(Engine& engine, std::function<void()> atQuit);
+
+    // The backing size of a canvas shown at cssWidth x cssHeight on a
+    // screen of this pixel ratio: every device pixel, scaled down (keeping
+    // the shape) to fit kMaxWidth x kMaxHeight.
+    static void BackingSize(double cssWidth, double cssHeight, double pixelRatio, int& width, int& height);
+
+    // The page's events.
+    static void PressBack();
+    static void SetHidden(bool hidden);
+    // Hands a finished write of the data folder on to IndexedDB.
+    static void PersistData();
+
+protected:
+    Uint32 WindowFlags() const override { return 0; }
+
+private:
+    void FitCanvas();
+    void PersistWhenWritten();
+
+    double lastMs_ = 0;
+    bool restartClock_ = true;
+    int backPresses_ = 0;
+    bool backHeld_ = false;
+    unsigned long long storeWrites_ = 0;
+    bool wakeWanted_ = false;
+};
+
+}  // namespace platform
+#endif

@@ -1,0 +1,362 @@
+// The page around the game. It fetches the game (and says so plainly, with a
+// retry, when a file fails or arrives damaged), keeps the progress folder in
+// IndexedDB, turns the browser's back button, the page's visibility and the
+// first touch into what the game expects of a phone, plays the logo movie,
+// and offers window.vosket for automation.
+'use strict';
+(function () {
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('canvas');
+  const DATA_DIR = '/vosket';
+  const FILES = { script: 'vosket.js', wasm: 'vosket.wasm', data: 'vosket.data' };
+  const page = {};
+  let running = false;
+  let ended = false;
+  let failed = false;
+  let markReady;
+  const ready = new Promise((resolve) => { markReady = resolve; });
+
+  // ---- messages ----
+
+  function showNotice(text, buttonText, action) {
+    $('notice-text').textContent = text;
+    const button = $('notice-button');
+    button.textContent = buttonText || '';
+    button.hidden = !buttonText;
+    button.onclick = action || null;
+    $('notice').hidden = false;
+  }
+
+  function retry() {
+    try { sessionStorage.setItem('vosket-retry', '1'); } catch (e) { /* private mode: a plain reload */ }
+    location.reload();
+  }
+
+  // A failure that stops the game from starting: the page says why and offers a retry.
+  function fail(text) {
+    if (failed || running) return;
+    failed = true;
+    $('loading').hidden = true;
+    showNotice(text + '\nCheck the connection and try again.', 'Try again', retry);
+    console.error('vosket: ' + text);
+  }
+
+  const warned = new Set();
+  function warn(key, text) {
+    if (warned.has(key)) return;
+    warned.add(key);
+    $('warning-text').textContent = text;
+    $('warning').hidden = false;
+  }
+  $('warning-button').onclick = () => { $('warning').hidden = true; };
+
+  // The game's log: a table or asset that fails to load is said on the page.
+  function gameLine(text) {
+    console.warn(text);
+    if (/^ERROR /.test(text) || /^(INFO|WARNING) FAILED /.test(text))
+      warn('load:' + text, 'Part of the game could not be loaded:\n' + text.replace(/^[A-Z]+ /, ''));
+  }
+
+  // ---- fetching the game ----
+
+  let retrying = false;
+  try {
+    retrying = sessionStorage.getItem('vosket-retry') === '1';
+    sessionStorage.removeItem('vosket-retry');
+  } catch (e) { /* no session storage */ }
+
+  const progress = { expected: 0, received: 0 };
+  function showProgress() {
+    const share = progress.expected > 0 ? Math.min(1, progress.received / progress.expected) : 0;
+    $('loading-bar').style.width = (share * 100).toFixed(1) + '%';
+  }
+
+  // The whole file, or an error saying what went wrong. A body shorter than
+  // its declared length (a dropped connection) is an error, not a file.
+  async function fetchBytes(url) {
+    let response;
+    try {
+      response = await fetch(url, { cache: retrying ? 'reload' : 'default', credentials: 'same-origin' });
+    } catch (e) {
+      throw new Error('The game could not be fetched (' + url + ': no connection).');
+    }
+    if (!response.ok) throw new Error('The game could not be fetched (' + url + ': HTTP ' + response.status + ').');
+    const encoded = (response.headers.get('Content-Encoding') || 'identity') !== 'identity';
+    const declared = encoded ? 0 : Number(response.headers.get('Content-Length')) || 0;
+    progress.expected += declared;
+    const chunks = [];
+    let received = 0;
+    try {
+      const reader = response.body.getReader();
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        chunks.push(value);
+        received += value.length;
+        progress.received += value.length;
+        showProgress();
+      }
+    } catch (e) {
+      throw new Error('The game arrived incomplete (' + url + ' broke off after ' + received + ' bytes).');
+    }
+    if (declared && received !== declared)
+      throw new Error('The game arrived incomplete (' + url + ': ' + received + ' of ' + declared + ' bytes).');
+    const bytes = new Uint8Array(received);
+    let at = 0;
+    for (const c of chunks) { bytes.set(c, at); at += c.length; }
+    return bytes.buffer;
+  }
+
+  // ---- progress in IndexedDB ----
+
+  // 'idb' once the saved folder was read back; 'memory' when the browser
+  // refused: the game then plays on, and nothing is written over what the
+  // browser may still hold.
+  let storage = 'memory';
+  let syncing = false;
+  let syncAgain = false;
+
+  function storageRefused(why) {
+    console.warn('vosket: storage: ' + why);
+    warn('storage', 'This browser is not keeping Vosket\u2019s progress (its storage is full or refused).\n' +
+      'You can play on; this visit is kept until the page closes.');
+  }
+
+  function mountStorage() {
+    try { FS.mkdir(DATA_DIR); } catch (e) { /* already there */ }
+    if (typeof IDBFS === 'undefined') { storageRefused('no IndexedDB file system in this build'); return; }
+    try {
+      if (!window.indexedDB) throw new Error('no IndexedDB');
+      FS.mount(IDBFS, {}, DATA_DIR);
+    } catch (e) { storageRefused(e); return; }
+    addRunDependency('vosket-storage');
+    let done = false;
+    const finish = (err) => {
+      if (done) return;
+      done = true;
+      if (err) storageRefused(err && err.message ? err.message : err);
+      else storage = 'idb';
+      removeRunDependency('vosket-storage');
+    };
+    // A blocked open never answers: start from memory after a while.
+    setTimeout(() => finish(new Error('IndexedDB did not answer')), 8000);
+    try { FS.syncfs(true, finish); } catch (e) { finish(e); }
+  }
+
+  // After each write of the store: one transaction carries the folder to
+  // IndexedDB, so a page closed halfway keeps the previous state whole.
+  page.persist = function () {
+    if (storage !== 'idb') return;
+    if (syncing) { syncAgain = true; return; }
+    syncing = true;
+    try {
+      FS.syncfs(false, (err) => {
+        syncing = false;
+        if (err) storageRefused(err && err.message ? err.message : err);
+        if (syncAgain) { syncAgain = false; page.persist(); }
+      });
+    } catch (e) {
+      syncing = false;
+      storageRefused(e);
+    }
+  };
+  page.storage = () => storage;
+
+  // Automation may change the resources before the game starts.
+  function beforeStart() {
+    if (typeof window.vosketBeforeStart !== 'function') return;
+    addRunDependency('vosket-before-start');
+    setTimeout(() => {
+      try { window.vosketBeforeStart(FS); } catch (e) { console.error(e); }
+      removeRunDependency('vosket-before-start');
+    }, 0);
+  }
+
+  // ---- the logo movie ----
+
+  const movie = $('movie');
+  let movieState = 0;
+  let movieUrl = null;
+  page.moviePlay = function (path, r, g, b) {
+    try {
+      const bytes = FS.readFile(path);
+      movieUrl = URL.createObjectURL(new Blob([bytes], { type: 'video/mp4' }));
+    } catch (e) {
+      return 0;
+    }
+    movieState = 0;
+    movie.style.background = 'rgb(' + [r, g, b].map((c) => Math.round(c * 255)).join(',') + ')';
+    movie.onended = () => { movieState = 1; };
+    movie.onerror = () => { movieState = 2; };
+    movie.muted = true;
+    movie.src = movieUrl;
+    movie.hidden = false;
+    const played = movie.play();
+    if (played) played.catch(() => { if (movieState === 0) movieState = 2; });
+    return 1;
+  };
+  page.movieState = () => movieState;
+  page.movieStop = function () {
+    movie.onended = movie.onerror = null;
+    movie.pause();
+    movie.hidden = true;
+    movie.removeAttribute('src');
+    movie.load();
+    if (movieUrl) URL.revokeObjectURL(movieUrl);
+    movieUrl = null;
+  };
+
+  // ---- phone manners ----
+
+  // The browser's back button is the back key: a history entry of our own
+  // catches it, and is laid again after each press.
+  let guarded = false;
+  function guardBack() {
+    if (guarded || ended) return;
+    history.pushState({ vosket: 'back' }, '');
+    guarded = true;
+  }
+  addEventListener('popstate', () => {
+    if (!guarded || ended) return;
+    guarded = false;
+    if (running && window.Module && Module._vosket_web_back) Module._vosket_web_back();
+    guardBack();
+  });
+
+  // Browsers start sound only after a touch, a click or a key.
+  function unlockAudio() {
+    const sdl = window.Module && Module.SDL2;
+    const context = sdl && sdl.audioContext;
+    if (context && context.state === 'suspended') context.resume().catch(() => {});
+  }
+
+  let wakeWanted = false;
+  let wakeLock = null;
+  async function requestWake() {
+    if (!wakeWanted || wakeLock || document.hidden || !navigator.wakeLock) return;
+    try {
+      wakeLock = await navigator.wakeLock.request('screen');
+      wakeLock.addEventListener('release', () => { wakeLock = null; });
+      if (!wakeWanted) { wakeLock.release(); wakeLock = null; }
+    } catch (e) { /* refused: the screen follows the system */ }
+  }
+  page.keepAwake = function (on) {
+    wakeWanted = !!on;
+    if (wakeWanted) requestWake();
+    else if (wakeLock) { wakeLock.release(); wakeLock = null; }
+  };
+  page.wakeLockHeld = () => !!wakeLock;
+
+  function onGesture() {
+    unlockAudio();
+    if (running) guardBack();
+    requestWake();
+  }
+  for (const type of ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'click', 'keydown'])
+    addEventListener(type, onGesture, { capture: true, passive: true });
+
+  document.addEventListener('visibilitychange', () => { if (!document.hidden) requestWake(); });
+  // Leaving the page (or the browser freezing it) writes the progress, as a
+  // phone app going to the background does.
+  const hidden = (on) => { if (running && Module._vosket_web_hidden) Module._vosket_web_hidden(on ? 1 : 0); };
+  addEventListener('pagehide', () => hidden(true));
+  addEventListener('pageshow', (e) => { if (e.persisted) hidden(document.hidden); });
+  document.addEventListener('freeze', () => hidden(true));
+
+  // ---- the game's life ----
+
+  page.running = function () {
+    running = true;
+    $('loading').hidden = true;
+    guardBack();
+    markReady();
+  };
+
+  // The quit question's OK: the game has closed; the page leaves it.
+  page.ended = function () {
+    ended = true;
+    page.keepAwake(false);
+    showNotice('The campfire is out until next time.', 'Play again', () => location.reload());
+    if (guarded) history.go(-2);
+    else history.back();
+  };
+
+  window.vosket = {
+    ready,
+    // Plays a script of timed commands, its times counted from now.
+    script(text) {
+      if (!running || ended) throw new Error('the game is not running');
+      Module.vosketIn = String(text);
+      Module._vosket_web_script();
+      if (Module.vosketOut) throw new Error(Module.vosketOut);
+      return true;
+    },
+    // The game's state, as a headless dump prints it.
+    dump() {
+      if (!running || ended) throw new Error('the game is not running');
+      Module._vosket_web_dump();
+      return JSON.parse(Module.vosketOut);
+    },
+    // The last scripted line that failed, or ''.
+    scriptError() {
+      Module._vosket_web_script_error();
+      return Module.vosketOut;
+    },
+    storage: () => storage,
+    wakeLockHeld: () => !!wakeLock,
+  };
+
+  addEventListener('error', (e) => { if (!running) fail('The game could not start (' + (e.message || 'a script failed') + ').'); });
+  addEventListener('unhandledrejection', (e) => {
+    if (!running) fail('The game could not start (' + ((e.reason && e.reason.message) || e.reason) + ').');
+  });
+
+  async function start() {
+    let wasm;
+    let data;
+    try {
+      const [wasmBytes, dataBytes] = await Promise.all([fetchBytes(FILES.wasm), fetchBytes(FILES.data)]);
+      data = dataBytes;
+      try {
+        wasm = await WebAssembly.compile(wasmBytes);
+      } catch (e) {
+        throw new Error('The game arrived damaged (' + FILES.wasm + ': ' + e.message + ').');
+      }
+    } catch (e) {
+      fail(e.message);
+      return;
+    }
+    window.Module = {
+      canvas,
+      arguments: ['--data-dir', DATA_DIR, '--log', '/tmp/vosket.log'],
+      vosketPage: page,
+      noImageDecoding: true,
+      noAudioDecoding: true,
+      preRun: [mountStorage, beforeStart],
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(wasm, imports).then(
+          (instance) => receive(instance, wasm),
+          (e) => fail('The game could not start (' + e.message + ').'));
+        return {};
+      },
+      getPreloadedPackage(name, size) {
+        if (data.byteLength !== size) {
+          fail('The game arrived incomplete (' + FILES.data + ': ' + data.byteLength + ' of ' + size + ' bytes).');
+          throw new Error('incomplete resources');
+        }
+        const bytes = data;
+        data = null;
+        return bytes;
+      },
+      print: (text) => console.log(text),
+      printErr: gameLine,
+      onAbort: (what) => fail('The game stopped (' + what + ').'),
+    };
+    const script = document.createElement('script');
+    script.src = FILES.script;
+    script.onerror = () => fail('The game could not be fetched (' + FILES.script + ').');
+    document.body.appendChild(script);
+  }
+
+  start();
+})();
