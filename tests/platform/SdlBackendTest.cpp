@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
 #include "helpers/Frames.h"
 #include "platform/media/SoftTarget.h"
 #include "platform/sdl/SdlBackend.h"
@@ -157,4 +159,69 @@ TEST_F(SdlBackendTest, WithoutAGpuTheWindowSurfaceTakesTheSoftwareTarget) {
     ASSERT_EQ(s->w, 360);
     const uint32_t px = *static_cast<const uint32_t*>(s->pixels);
     EXPECT_EQ(px & 0xFFFFFFu, 0xC86432u);
+}
+
+// Minimised, hidden or covered, the engine runs no frame: it waits on
+// events with the game paused, and draws again at once when the window is
+// seen, with no game time for the wait.
+TEST(SdlAway, NobodyLooksNothingRunsAndTheClockStands) {
+    testing_support::FreshWorld world;
+    Engine& e = Engine::Get();
+    e.ClearHooks();
+    auto owned = std::make_unique<SdlBackend>();
+    SdlBackend* backend = owned.get();
+    e.SetBackend(std::move(owned));
+    if (!e.Init()) GTEST_SKIP() << "no SDL video driver here";
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    int drawn = 0;
+    std::vector<bool> paused;
+    e.AddRenderHook([&] { ++drawn; });
+    e.AddPauseHook([&](bool p) { paused.push_back(p); });
+    auto windowEvent = [](Uint8 ev) {
+        SDL_Event w{};
+        w.type = SDL_WINDOWEVENT;
+        w.window.event = ev;
+        SDL_PushEvent(&w);
+    };
+
+    e.RunFrame();
+    EXPECT_EQ(drawn, 1);
+    struct Case {
+        Uint8 away, back;
+    } cases[] = {{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}};
+    for (const Case& c : cases) {
+        paused.clear();
+        drawn = 0;
+        windowEvent(c.away);
+        e.RunFrame();  // the frame that hears of it draws nothing
+        EXPECT_TRUE(backend->Away());
+        EXPECT_TRUE(e.paused());
+        EXPECT_EQ(drawn, 0);
+        const double before = Time::time();
+        // The window comes back a quarter second later, from another thread.
+        SDL_TimerID timer = SDL_AddTimer(
+            250,
+            [](Uint32, void* param) -> Uint32 {
+                SDL_Event w{};
+                w.type = SDL_WINDOWEVENT;
+                w.window.event = static_cast<Uint8>(reinterpret_cast<intptr_t>(param));
+                SDL_PushEvent(&w);
+                return 0;
+            },
+            reinterpret_cast<void*>(static_cast<intptr_t>(c.back)));
+        const Uint64 t0 = SDL_GetTicks64();
+        e.RunFrame();  // waits for the window, then runs and draws
+        const Uint64 waited = SDL_GetTicks64() - t0;
+        SDL_RemoveTimer(timer);
+        EXPECT_GE(waited, 200u);
+        EXPECT_FALSE(backend->Away());
+        EXPECT_FALSE(e.paused());
+        EXPECT_EQ(drawn, 1);
+        EXPECT_LT(Time::time() - before, 0.05) << "the wait became game time";
+        EXPECT_EQ(paused, (std::vector<bool>{true, false}));
+    }
+    e.Shutdown();
+    e.ClearHooks();
+    e.SetBackend(nullptr);
 }

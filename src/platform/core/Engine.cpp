@@ -64,6 +64,9 @@ void Engine::RunFrame() {
     World& world = World::Current();
     // A scene asked for before the first frame loads at once.
     if (pendingScene_ >= 0 && Clock::Main().frameCount == 0) PerformSceneLoad();
+    // Nobody looks: as on a phone in the background, nothing runs and the
+    // game clock stands still until the window is seen again.
+    if (backend_ && backend_->Away() && !quitRequested_) backend_->WaitWhileAway(*this);
 
     double dt = backend_ ? backend_->BeginFrame(screen_) : 1.0 / 60.0;
     Clock::Main().Advance(dt);

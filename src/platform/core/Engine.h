@@ -42,6 +42,11 @@ public:
     virtual void Shutdown() {}
     virtual bool IsHeadless() const = 0;
     virtual int MaxTextureSize() const { return 8192; }
+    // Whether nobody can see the game (minimised, hidden, fully covered):
+    // then no frame runs, and the loop waits in WaitWhileAway until the
+    // game is seen again or asked to quit.
+    virtual bool Away() const { return false; }
+    virtual void WaitWhileAway(Engine& engine) { (void)engine; }
 };
 
 class Engine {

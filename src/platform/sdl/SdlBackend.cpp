@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include <SDL_syswm.h>
+
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/media/SoftTarget.h"
@@ -96,6 +98,7 @@ bool SdlBackend::Init(ScreenSettings& screen) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    WatchCovering();
     SDL_RendererInfo info;
     if (!soft_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0)
         maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
@@ -140,6 +143,38 @@ SDL_Renderer* SdlBackend::Renderer() {
         }
     }
     return renderer_;
+}
+
+// X11 tells a window that is fully covered by others when it asks to be
+// told (a compositing desktop never covers one: it keeps drawing then).
+// After the renderer is made: an OpenGL renderer makes the window again.
+void SdlBackend::WatchCovering() {
+#if defined(VOSKET_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (!SDL_GetWindowWMInfo(window_, &wm) || wm.subsystem != SDL_SYSWM_X11) return;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(wm.info.x11.display, wm.info.x11.window, &attributes)) return;
+    XSelectInput(wm.info.x11.display, wm.info.x11.window, attributes.your_event_mask | VisibilityChangeMask);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#endif
+}
+
+void SdlBackend::UpdateAway(Engine& engine, bool wasAway) {
+    if (Away() == wasAway) return;
+    engine.NotifyPause(Away());
+}
+
+void SdlBackend::WaitWhileAway(Engine& engine) {
+    while (Away() && !engine.QuitRequested()) {
+        // Sleeps until an event comes (the timeout only guards against a
+        // missed one), then handles whatever came.
+        SDL_WaitEventTimeout(nullptr, 500);
+        PollEvents(engine);
+    }
+    // The time away is not game time: the next frame is an ordinary step.
+    lastCounter_ = SDL_GetPerformanceCounter() -
+                   static_cast<Uint64>(SDL_GetPerformanceFrequency() / std::max(1, engine.screen().targetFrameRate));
 }
 
 void SdlBackend::ApplySettings(const ScreenSettings& screen) {
@@ -210,6 +245,7 @@ void SdlBackend::PollEvents(Engine& engine) {
     InputState& in = InputState::Main();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        const bool wasAway = Away();
         switch (e.type) {
             case SDL_QUIT: engine.RequestQuit(); break;
             case SDL_DROPFILE:
@@ -221,16 +257,29 @@ void SdlBackend::PollEvents(Engine& engine) {
                 break;
             case SDL_APP_WILLENTERBACKGROUND: engine.NotifyPause(true); break;
             case SDL_APP_DIDENTERFOREGROUND: engine.NotifyPause(false); break;
+#if defined(VOSKET_X11) && defined(SDL_VIDEO_DRIVER_X11)
+            case SDL_SYSWMEVENT:
+                if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+                    e.syswm.msg->msg.x11.event.type == VisibilityNotify) {
+                    covered_ = e.syswm.msg->msg.x11.event.xvisibility.state == VisibilityFullyObscured;
+                    UpdateAway(engine, wasAway);
+                }
+                break;
+#endif
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_MINIMIZED: engine.NotifyPause(true); break;
-                    case SDL_WINDOWEVENT_RESTORED: engine.NotifyPause(false); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+                    case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+                    case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: engine.NotifyFocus(true); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: engine.NotifyFocus(false); break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED: UpdateSize(engine); break;
                     default: break;
                 }
+                UpdateAway(engine, wasAway);
                 break;
             case SDL_MOUSEMOTION: {
                 Vec2 p = ToScreen(e.motion.x, e.motion.y);
@@ -325,6 +374,7 @@ void SdlBackend::Shutdown() {
     window_ = nullptr;
     soft_ = false;
     softSurface_ = {};
+    minimised_ = hidden_ = covered_ = false;
 }
 
 }  // namespace platform

@@ -26,13 +26,15 @@ public:
     bool Init(ScreenSettings& screen) override;
     double BeginFrame(const ScreenSettings& screen) override;
     void PollEvents(Engine& engine) override;
-    bool WantsRender() const override { return true; }
+    bool WantsRender() const override { return !Away(); }
     SDL_Renderer* Renderer() override;
     void Present() override;
     void ApplySettings(const ScreenSettings& screen) override;
     void Shutdown() override;
     bool IsHeadless() const override { return false; }
     int MaxTextureSize() const override { return maxTexture_; }
+    bool Away() const override { return minimised_ || hidden_ || covered_; }
+    void WaitWhileAway(Engine& engine) override;
     // Whether frames go through our software target into the window surface.
     bool DrawsThroughSoftTarget() const { return soft_; }
     SDL_Window* Window() const { return window_; }
@@ -41,6 +43,9 @@ protected:
     // The window's creation flags (the browser's canvas is sized by the page).
     virtual Uint32 WindowFlags() const { return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI; }
     bool InitSoftRenderer();
+    void WatchCovering();
+    // After a change of minimised, hidden or covered: the pause path.
+    void UpdateAway(Engine& engine, bool wasAway);
     Vec2 ToScreen(int x, int y) const;
     void UpdateSize(Engine& engine);
     void BeginPinch(Vec2 center, float distance);
@@ -59,6 +64,7 @@ protected:
     };
     SurfaceKey softSurface_;  // the window surface the target draws into
     Uint64 lastCounter_ = 0;
+    bool minimised_ = false, hidden_ = false, covered_ = false;
     int maxTexture_ = 4096;
     // Mouse as touch 0; the wheel and Ctrl+drag as a two-finger pinch.
     bool mouseTouch_ = false;
