@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test test-main test-asan bench soak fuzz clean
+.PHONY: all deps build run test test-main test-asan bench soak fuzz install uninstall screenshots clean
 
 all: build
 
@@ -64,6 +64,17 @@ fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
 			-dict=fuzz/dict/$$h.dict -artifact_prefix=$(FUZZ_BUILD)/crashes/$$h- \
 			$(FUZZ_BUILD)/corpus/$$h fuzz/corpus/$$h || exit 1; \
 	done
+
+# Installing as a desktop game: PREFIX (default /usr/local) and DESTDIR as
+# usual. Uninstalling removes exactly the files an install with the same
+# PREFIX puts there (worked out afresh, not from a manifest that may belong
+# to another install), then the folders that leaves empty.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall: build
+	@bash scripts/uninstall.sh "$(BUILD)" "$(PREFIX)" "$(DESTDIR)"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -293,5 +293,25 @@ def icons():
     s.path('M28 84 L64 120 L134 42', stroke='#7ad06a', stroke_width=18, stroke_linejoin='round')
     s.save('Icon/icon_check.svg')
 
+def app_icon():
+    """The game's own icon (desktop, window, stores): a campfire under the
+    night sky on a rounded square, bold enough to read at 16 pixels."""
+    s = Svg(256, 256)
+    s.rect(8, 8, 240, 240, s.lin(0, 8, 0, 248, [(0, '#0d1030'), (0.6, '#2a2050'), (1, '#3a2656')]), rx=52,
+           stroke=OUTLINE, stroke_width=6)
+    for x, y, r in ((56, 58, 7), (196, 46, 5), (214, 98, 4), (40, 112, 4), (150, 34, 4)):
+        s.path(star4(x, y, r * 1.8), CREAM, opacity=0.85)
+    s.glow(128, 168, 118, '#ff9a3c', 0.55, mid=0.4)
+    # Two crossed logs under the flame.
+    for x1, y1, x2, y2 in ((58, 214, 198, 174), (198, 214, 58, 174)):
+        s.line(x1, y1, x2, y2, OUTLINE, 34)
+        s.line(x1, y1, x2, y2, '#8a5a34', 22)
+        s.line(x1, y1 - 5, x2, y2 - 5, lit('#8a5a34', 0.5), 7, opacity=0.7)
+    flame(s, 128, 196, 112, 164)
+    s.path(star4(180, 116, 9), '#ffd27a')
+    s.path(star4(82, 98, 6), '#ffd27a', opacity=0.9)
+    s.save('Icon/app_icon.svg')
+
 if __name__ == '__main__':
     icons()
+    app_icon()

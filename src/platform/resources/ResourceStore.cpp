@@ -1,5 +1,6 @@
 #include "platform/resources/ResourceStore.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -77,21 +78,51 @@ std::optional<std::string> ResourceStore::ReadText(std::string_view path) const 
     return ReadBytes(path, {".xml", ".txt", ".json"});
 }
 
-std::optional<fs::path> ResourceStore::Locate(const fs::path& executable) {
+namespace {
+// The running program's own file; argv0 only when the system cannot say
+// (started through PATH, argv0 is a bare name that says nothing of where).
+fs::path RunningExecutable(const fs::path& argv0) {
     std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && !self.empty()) return self;
+    if (argv0.empty() || !argv0.has_parent_path()) return {};
+    return fs::weakly_canonical(argv0, ec);
+}
+
+bool IsUnder(const fs::path& path, const fs::path& dir) {
+    auto [end, _] = std::mismatch(dir.begin(), dir.end(), path.begin(), path.end());
+    return end == dir.end();
+}
+
+bool HoldsResources(const fs::path& dir) {
+    std::error_code ec;
+    return fs::is_directory(dir / "Table", ec) || fs::is_directory(dir / "Prefabs", ec);
+}
+}  // namespace
+
+std::vector<fs::path> ResourceStore::Candidates(const fs::path& executable) {
     std::vector<fs::path> candidates;
-    if (!executable.empty()) {
-        fs::path dir = fs::weakly_canonical(executable, ec).parent_path();
-        candidates.push_back(dir / "resources");
-        candidates.push_back(dir.parent_path() / "resources");
-        candidates.push_back(dir.parent_path() / "share" / "vosket" / "resources");
-    }
-#ifdef VOSKET_SOURCE_RESOURCES
-    candidates.emplace_back(VOSKET_SOURCE_RESOURCES);
+    if (executable.empty()) return candidates;
+    const fs::path dir = executable.parent_path();
+    candidates.push_back(dir.parent_path() / "share" / "vosket");
+    candidates.push_back(dir / "resources");
+    candidates.push_back(dir.parent_path() / "resources");
+#if defined(VOSKET_SOURCE_RESOURCES) && defined(VOSKET_BUILD_DIR)
+    // Only a binary still in its build tree falls back on the sources: an
+    // installed copy must find what was installed with it.
+    std::error_code ec;
+    if (IsUnder(fs::weakly_canonical(dir, ec), fs::weakly_canonical(VOSKET_BUILD_DIR, ec)))
+        candidates.emplace_back(VOSKET_SOURCE_RESOURCES);
 #endif
+    return candidates;
+}
+
+std::optional<fs::path> ResourceStore::Locate(const fs::path& argv0) {
+    std::error_code ec;
+    std::vector<fs::path> candidates = Candidates(RunningExecutable(argv0));
     candidates.push_back(fs::current_path(ec) / "resources");
     for (const fs::path& c : candidates)
-        if (fs::is_directory(c / "Table", ec) || fs::is_directory(c / "Prefabs", ec)) return c;
+        if (HoldsResources(c)) return c;
     for (const fs::path& c : candidates)
         if (fs::is_directory(c, ec)) return c;
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -33,9 +34,15 @@ public:
     std::optional<std::string> ReadBytes(std::string_view path,
                                          std::initializer_list<std::string_view> extensions) const;
 
-    // Finds the resources/ folder: next to the executable, in the source tree
-    // the binary was built from, or in the working directory.
-    static std::optional<std::filesystem::path> Locate(const std::filesystem::path& executable);
+    // Finds the resources folder of the running executable (argv0 stands in
+    // where the system cannot say): the installed one in its prefix
+    // (bin/../share/vosket), a resources/ folder beside it or one level up,
+    // the source tree's when it runs from the build tree, else the working
+    // directory's.
+    static std::optional<std::filesystem::path> Locate(const std::filesystem::path& argv0);
+    // The same search from a known executable path, without the working
+    // directory.
+    static std::vector<std::filesystem::path> Candidates(const std::filesystem::path& executable);
 
 private:
     std::filesystem::path root_;
