@@ -240,7 +240,8 @@ void UIPopupStore::OnItemClick(int nIDX) {
         message = price + "\n" + StageRules::FillPlaceholders("My HappyPoint : {0}", {std::to_string(happyPoint)}) +
                   "\n\n" + Fill(STRING_39, {name});
         popup->SetButtonText(Text(STRING_20));
-        popup->SetItemName("");
+        // The icon shows what cannot be bought yet; its name goes with it.
+        popup->SetItemName(name);
     } else {
         message = price + "\n" + Fill(STRING_33, {row ? Text(row->m_dwItemCommentIDX) : std::string()}) +
                   UseTimeLine(item._itemUseTime);

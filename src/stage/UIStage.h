@@ -173,6 +173,10 @@ private:
     bool RainUnprotected() const;
     float _rainVolume = -1;  // volume last given to the rain's sources
     void ShowUmbrellaBuff(bool on);
+    // Store view: a spot's "+" marker and caption show only while nothing
+    // stands there; its remove tag and item name show or hide together.
+    void ShowSlotMarker(uint32_t slot);
+    void ShowSlotTag(uint32_t slot, bool on);
     // The picture of img becomes the whole of tex, keeping its border.
     static void SetIcon(const DEFINE::ImageRef& img, const std::shared_ptr<platform::Texture>& tex);
     // Opens the named popup with the stage as parent and caller.

@@ -56,6 +56,7 @@ void UIStage::MakeItem(const Table::ItemTable* row, float remainTime, bool bAddG
     item._slotIDX = s;
     item._value2 = row->m_dwValue2;
     _dicItem[s] = item;
+    ShowSlotMarker(s);
     if (bAddGameData) game.AddItem(item._itemIDX, static_cast<int>(item._remainTime));
     game.SaveItemData();
 }
@@ -86,7 +87,10 @@ void UIStage::UpdateItemTime() {
             if (item._objItem) Object::Destroy(item._objItem);
             game.RemoveItem(item._itemIDX);
             game.SaveItemData();
+            const uint32_t slot = it->first;
             _dicItem.erase(it);
+            ShowSlotTag(slot, false);
+            ShowSlotMarker(slot);
             return;  // the rest age from the next frame
         }
         SetAlpha(item._imgItem, StageRules::ItemAlpha(item._remainTime));
@@ -98,28 +102,42 @@ void UIStage::UpdateItemTime() {
 void UIStage::RemoveItem(uint32_t nValue) {
     auto it = _dicItem.find(nValue);
     if (it == _dicItem.end()) return;
-    if (_shopOpen && _currClickSlotIDX > 0 && static_cast<uint32_t>(_currClickSlotIDX) == nValue &&
-        SlotInRange(nValue)) {
-        const stSlotInfo& info = _itemSlotInfo[nValue - 1];
-        if (info._btnItemDel) info._btnItemDel->object().SetActive(false);
-        Show(info._txtItemName, false);
-    }
     GameMgr& game = GameMgr::Instance();
     if (it->second._objItem) Object::Destroy(it->second._objItem);
     game.RemoveItem(it->second._itemIDX);
     game.SaveItemData();
     _dicItem.erase(it);
+    // An empty spot has nothing to remove, selected or not.
+    ShowSlotTag(nValue, false);
+    ShowSlotMarker(nValue);
     UpdateFirewoodRegenTimeByItem();
+}
+
+void UIStage::ShowSlotTag(uint32_t slot, bool on) {
+    if (!SlotInRange(slot)) return;
+    const stSlotInfo& info = _itemSlotInfo[slot - 1];
+    if (info._btnItemDel) info._btnItemDel->object().SetActive(on);
+    Show(info._txtItemName, on);
+}
+
+void UIStage::ShowSlotMarker(uint32_t slot) {
+    if (!SlotInRange(slot)) return;
+    const ButtonRef& marker = _itemSlotInfo[slot - 1]._btnSlotPos;
+    if (!marker) return;
+    // The spot stays tappable under the item: only its look goes.
+    const bool empty = GetItem(static_cast<int>(slot)) == nullptr;
+    if (auto img = marker->object().GetComponent<platform::Image>()) img->color.a = empty ? 1.0f : 0.0f;
+    if (Object* caption = marker->object().FindInSubtree("caption")) caption->SetActive(empty);
 }
 
 void UIStage::SetShopComponent(bool isOpen) {
     Show(_objGameInfo, !isOpen);
     Show(_objGameButtons, !isOpen);
-    for (const stSlotInfo& info : _itemSlotInfo) {
-        Show(info._objSlot, isOpen);
+    for (uint32_t slot = 1; slot <= _itemSlotInfo.size(); ++slot) {
+        Show(_itemSlotInfo[slot - 1]._objSlot, isOpen);
         if (isOpen) {
-            if (info._btnItemDel) info._btnItemDel->object().SetActive(false);
-            Show(info._txtItemName, false);
+            ShowSlotTag(slot, false);
+            ShowSlotMarker(slot);
         }
     }
     if (isOpen) ADMgr::Instance().HideBanner();
@@ -136,25 +154,14 @@ void UIStage::OnSlotPosClick(int nIDX) {
     store->SetCallUI(self<UIBase>());
     store->InitShop(false, nIDX);
 
+    // Another spot takes the tag off the one chosen before, also when the
+    // new spot is empty; an occupied spot shows its own.
     const bool empty = GetItem(nIDX) == nullptr;
-    if (_currClickSlotIDX <= 0 && empty) {
-        _currClickSlotIDX = nIDX;
-        return;
-    }
-    if (_currClickSlotIDX > 0 && (nIDX == _currClickSlotIDX || empty)) {
-        _currClickSlotIDX = nIDX;
-        return;
-    }
-    if (_currClickSlotIDX > 0 && SlotInRange(static_cast<uint32_t>(_currClickSlotIDX))) {
-        const stSlotInfo& old = _itemSlotInfo[_currClickSlotIDX - 1];
-        if (old._btnItemDel) old._btnItemDel->object().SetActive(false);
-        Show(old._txtItemName, false);
-    }
-    if (SlotInRange(static_cast<uint32_t>(nIDX))) {
-        const stSlotInfo& info = _itemSlotInfo[nIDX - 1];
-        if (info._btnItemDel) info._btnItemDel->object().SetActive(true);
-        SetLabel(info._txtItemName, GetItem(nIDX)->_itemName);
-        Show(info._txtItemName, true);
+    const bool other = _currClickSlotIDX > 0 && nIDX != _currClickSlotIDX;
+    if (other) ShowSlotTag(static_cast<uint32_t>(_currClickSlotIDX), false);
+    if (!empty && (other || _currClickSlotIDX <= 0) && SlotInRange(static_cast<uint32_t>(nIDX))) {
+        SetLabel(_itemSlotInfo[nIDX - 1]._txtItemName, GetItem(nIDX)->_itemName);
+        ShowSlotTag(static_cast<uint32_t>(nIDX), true);
     }
     _currClickSlotIDX = nIDX;
 }
