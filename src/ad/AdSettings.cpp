@@ -1,9 +1,9 @@
 #include "ad/AdSettings.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 
 namespace Framework {
@@ -60,16 +60,14 @@ void AdSettings::ApplyText(const std::string& text, const std::string& sourceNam
 }
 
 bool AdSettings::ApplyFile(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return true;
-    std::ifstream f(path);
-    if (!f) {
-        platform::Log::Warning("Ad settings could not be read : " + path);
+    std::string text;
+    platform::FileReadResult read = platform::ReadRegularFile(path, kMaxFileBytes, text);
+    if (read.missing) return true;
+    if (!read.ok()) {
+        platform::Log::Warning("Ad settings could not be read : " + path + " (" + read.problem + ")");
         return false;
     }
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    ApplyText(ss.str(), path);
+    ApplyText(text, path);
     return true;
 }
 

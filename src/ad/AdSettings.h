@@ -3,12 +3,15 @@
 // a settings file "ads.ini" in the data directory overrides them with
 // key=value lines (banner, rewarded, interstitial; '#' starts a comment), and
 // the command line overrides the file.
+#include <cstddef>
 #include <string>
 
 namespace Framework {
 
 struct AdSettings {
     static constexpr const char* kFileName = "ads.ini";
+    // Three short lines; anything larger is not a settings file.
+    static constexpr size_t kMaxFileBytes = 64u << 10;
     static constexpr const char* kTestBannerId = "ca-app-pub-3940256099942544/6300978111";
     static constexpr const char* kTestRewardedId = "ca-app-pub-3940256099942544/5224354917";
 
@@ -19,7 +22,9 @@ struct AdSettings {
 
     // Applies the key=value lines of text; bad lines are logged and skipped.
     void ApplyText(const std::string& text, const std::string& sourceName);
-    // Applies the file when it exists; false when it exists but is unreadable.
+    // Applies the file when it exists; false (with a warning, the ids
+    // unchanged) when it exists but is not a regular file of at most
+    // kMaxFileBytes or cannot be read.
     bool ApplyFile(const std::string& path);
     // Non-empty values replace the current ones.
     void ApplyOverrides(const std::string& bannerId, const std::string& rewardedId, const std::string& interstitialId);

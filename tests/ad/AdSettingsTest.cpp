@@ -2,7 +2,10 @@
 // overridden by the command line.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 
 #include "ad/ADMgr.h"
 #include "ad/AdSettings.h"
@@ -61,6 +64,43 @@ TEST(AdSettings, CommandLineBeatsTheFileWhichBeatsTheTestUnits) {
         ASSERT_EQ(log.Lines().size(), c.logged.size());
         for (size_t i = 0; i < c.logged.size(); ++i)
             EXPECT_NE(log.Lines()[i].text.find(c.logged[i]), std::string::npos) << log.Lines()[i].text;
+    }
+}
+
+TEST(AdSettings, AFileThatIsNoSettingsFileIsRefusedBeforeReading) {
+    const std::string lines = "banner=planted-banner\nrewarded=planted-rewarded\n";
+    struct Hostile {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> plant;
+        const char* reason;
+    };
+    const Hostile cases[] = {
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, "not a regular file"},
+        {"a FIFO", [](const std::filesystem::path& p) { ::mkfifo(p.c_str(), 0600); }, "not a regular file"},
+        {"a link to /dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+        {"over the size cap",
+         [&lines](const std::filesystem::path& p) {
+             prefs_test::WriteAll(p, lines + std::string(AdSettings::kMaxFileBytes, '#'));
+         },
+         "too large"},
+    };
+    for (const Hostile& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs_test::ScratchDir dir;
+        const std::filesystem::path file = dir / AdSettings::kFileName;
+        c.plant(file);
+        prefs_test::FifoFeeder feeder(file, lines);
+        platform::LogCapture log;
+        AdSettings s = AdSettings::Resolve(dir.Path().string(), "", "", "");
+        EXPECT_EQ(s.banner, AdSettings::kTestBannerId);
+        EXPECT_EQ(s.rewarded, AdSettings::kTestRewardedId);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, platform::LogLevel::Warning);
+        EXPECT_NE(log.Lines()[0].text.find(std::string("Ad settings could not be read : ") + file.string() + " (" +
+                                           c.reason),
+                  std::string::npos)
+            << log.Lines()[0].text;
     }
 }
 

@@ -100,7 +100,9 @@ std::string Inconsistency(const PrefStore& s, int frame) {
 TEST(PrefStoreCrash, KilledAtRandomMomentsAlwaysLoadsTheLastWrite) {
     prefs_test::ScratchDir dir;
     std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> delayMicros(0, 15000);
+    // The first write after a kill replaces the dead child's temporary file (a
+    // journal commit or two), so a kill needs up to 30 ms to land among writes.
+    std::uniform_int_distribution<int> delayMicros(0, 30000);
 
     int failures = 0, backupLoads = 0, reportedWrites = 0;
     int lastReported = 0, lastLoaded = 0;

@@ -29,10 +29,9 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <type_traits>
 
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -128,20 +127,11 @@ using ValueMap = std::map<std::string, std::variant<int, float, std::string>, st
 // one place that trusts nothing it reads.
 ReadResult ReadFile(const fs::path& path, ValueMap& values) {
     ReadResult r;
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
-        r.missing = true;
-        r.problem = "missing";
-        return r;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        r.problem = "cannot open";
-        return r;
-    }
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        r.problem = "cannot read";
+    std::string data;
+    FileReadResult read = ReadRegularFile(path, PrefStore::kMaxFileBytes, data);
+    if (!read.ok()) {
+        r.missing = read.missing;
+        r.problem = read.problem;
         return r;
     }
 
@@ -227,6 +217,39 @@ ReadResult ReadFile(const fs::path& path, ValueMap& values) {
     }
     values = std::move(parsed);
     return r;
+}
+
+// The disk side of a write: the new file goes to "<main>.tmp" (created
+// afresh, so nothing planted under that name, a link least of all, is
+// followed or truncated), is synced and renamed over main; when keepBackup,
+// the current main becomes "<main>.bak" first. Empty on success, else the
+// step that failed with the reason.
+std::string WriteAtomically(const fs::path& main, std::string_view header, std::string_view body, bool keepBackup) {
+    fs::path temp = main;
+    temp += PrefStore::kTempSuffix;
+    fs::path backup = main;
+    backup += PrefStore::kBackupSuffix;
+    auto failed = [](const char* step) { return std::string(step) + " : " + ErrnoText(); };
+
+    // A stale temporary from a crash, or anything else there, goes first.
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return failed("open");
+    bool written = WriteAll(fd, header) && WriteAll(fd, body) && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    if (::close(fd) != 0 && written) {
+        ::unlink(temp.c_str());
+        return failed("close");
+    }
+    if (!written) {
+        ::unlink(temp.c_str());
+        errno = savedErrno;
+        return failed("write");
+    }
+    if (keepBackup) ::rename(main.c_str(), backup.c_str());
+    if (::rename(temp.c_str(), main.c_str()) != 0) return failed("rename");
+    SyncDirectory(main.parent_path());
+    return {};
 }
 
 }  // namespace
@@ -428,33 +451,14 @@ bool PrefStore::Write(double now) {
     header += '\n';
 
     fs::path main = FilePath();
-    fs::path temp = main;
-    temp += kTempSuffix;
-    fs::path backup = main;
-    backup += kBackupSuffix;
-
-    auto fail = [&](const std::string& what) {
+    std::string failedStep = WriteAtomically(main, header, body, mainFileGood_);
+    if (!failedStep.empty()) {
         if (!writeFailing_)
-            Log::Error("PrefStore : cannot write " + main.string() + " (" + what + " : " + ErrnoText() +
+            Log::Error("PrefStore : cannot write " + main.string() + " (" + failedStep +
                        "), keeping the changes in memory");
         writeFailing_ = true;
         return false;
-    };
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("open");
-    bool written = WriteAll(fd, header) && WriteAll(fd, body) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (::close(fd) != 0 && written) return fail("close");
-    if (!written) {
-        errno = savedErrno;
-        ::unlink(temp.c_str());
-        return fail("write");
     }
-    // Only a file known to be good may become the backup: after loading
-    // from the backup, the broken main file is simply replaced.
-    if (mainFileGood_) ::rename(main.c_str(), backup.c_str());
-    if (::rename(temp.c_str(), main.c_str()) != 0) return fail("rename");
-    SyncDirectory(directory_);
 
     if (writeFailing_) Log::Info("PrefStore : writing " + main.string() + " works again");
     writeFailing_ = false;

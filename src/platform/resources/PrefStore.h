@@ -11,8 +11,8 @@
 //
 // Every write is atomic and keeps the previous good file as a backup, so a
 // crash at any moment leaves a store that loads. A store that cannot be
-// read falls back to the backup; with neither it starts empty. Both cases
-// log a warning.
+// read (damaged, not a regular file, larger than kMaxFileBytes) falls back
+// to the backup; with neither it starts empty. Both cases log a warning.
 //
 // Main thread only.
 #include <cstdint>
@@ -31,6 +31,9 @@ public:
     static constexpr const char* kBackupSuffix = ".bak";
     static constexpr const char* kTempSuffix = ".tmp";
     static constexpr double kDefaultFlushInterval = 1.0;
+    // A store file larger than this is not read at all: it is not one the
+    // game wrote (a full store is a few hundred bytes).
+    static constexpr size_t kMaxFileBytes = 16u << 20;
 
     // The running game's store. It is memory-only until the app gives it a
     // directory with SetDirectory. It lives to the end of the process and is
@@ -86,6 +89,12 @@ public:
     // memory holds afterwards (also when there was nothing to write); false
     // when memory-only or when the write failed.
     bool Flush();
+
+    // The owner of the values found what was loaded readable but not sane
+    // and repairs it: the file it came from must not become the backup. The
+    // next write replaces that file and leaves the backup as it was, so the
+    // last good copy stays until a write made from repaired values.
+    void DistrustLoadedFile() { mainFileGood_ = false; }
 
     void SetFlushInterval(double seconds) { flushInterval_ = seconds; }
     double FlushInterval() const { return flushInterval_; }
