@@ -223,6 +223,11 @@ void UIPopupStore::OnItemClick(int nIDX) {
         Log::Error("OnItemClick Is overflow. INDEX : " + std::to_string(nIDX));
         return;
     }
+    OpenPurchasePopup(nIDX);
+}
+
+void UIPopupStore::OpenPurchasePopup(int nIDX) {
+    const std::vector<stShopItem>& items = GameMgr::Instance().ShopItems();
     _clickItemIDX = nIDX;
     auto popup = UIMgr::Instance().AddUIPopup("UIPopupShopMsg").As<UIPopupShopMsg>();
     if (!popup) return;
@@ -273,6 +278,13 @@ void UIPopupStore::ReceiveMessage(int nMessage, const std::string& szCallUID, in
         case UI_MESSAGE_MSGBOX_OK: {
             if (_clickItemIDX < 0 || static_cast<size_t>(_clickItemIDX) >= items.size()) break;
             const stShopItem& item = items[static_cast<size_t>(_clickItemIDX)];
+            // The points may have been spent since the popup said Buy (a fire
+            // stone from the game end popup above it): the store asks again,
+            // in the words it uses when the points do not suffice.
+            if (!Affordable(item)) {
+                OpenPurchasePopup(_clickItemIDX);
+                break;
+            }
             game.SetHappyPoint(static_cast<int>(static_cast<int64_t>(game.HappyPoint()) - item._itemPrice));
             game.SaveHappyPoint();
             const uint32_t type = item._itemTable ? item._itemTable->m_dwType : 0;

@@ -73,6 +73,9 @@ private:
     // Fills the cell at position cell (0..2) with shop entry idx, starting a
     // row at position 0; true when the cell got its click handler.
     bool PlaceItem(int idx, int cell, bool slotView);
+    // The purchase popup for shop list entry nIDX: Buy when the points
+    // suffice, otherwise the not-enough message with its advertisement.
+    void OpenPurchasePopup(int nIDX);
     // Lights the tab of the view shown.
     void ShowTabs();
     // A confirm box over the stage, answered to it, with the store as caller.

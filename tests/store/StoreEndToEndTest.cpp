@@ -16,6 +16,7 @@ using stage_test::StageRun;
 constexpr const char* kStore = "Framework.UI.UIPopupStore";
 constexpr const char* kShopMsg = "Framework.UI.UIPopupShopMsg";
 constexpr const char* kMsgBox = "Framework.UI.UIPopupMsgBox";
+constexpr const char* kGameEnd = "Framework.UI.UIPopupGameEnd";
 
 using stage_test::HasPopup;
 
@@ -189,6 +190,32 @@ TEST(StoreRun, TheStoresAdvertisementGivesThirtyWhenWatchedAndFiveWhenClosedEarl
         EXPECT_EQ(HasPopup(d, kMsgBox), answered) << c.outcome;
         EXPECT_TRUE(HasPopup(d, kStore)) << c.outcome;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StoreRun, BuyIsRefusedWhenThePointsWereSpentAfterThePopupOpened) {
+    // The flowered tent (slot 2) costs all of a new player's 300 points; the
+    // fire goes out over its open purchase popup and a fire stone (50, on
+    // credit) is bought from the game end popup above it.
+    prefs_test::ScratchDir dir;
+    Script s;
+    s.Add(180, "tap btn_store").Add(181, "tap btn_slot_pos_2").Add(182, "tap Item_1").Add(188, "dump");
+    s.Add(189, "tap btn_shop").Add(190, "tap btn_confirm").Add(191, "tap btn_ok").Add(192, "dump");
+    StageRun r = RunStage(dir.Path(), s.Text(), 192.1);
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 2u) << r.err;
+    EXPECT_TRUE(HasPopup(r.dumps[0], kGameEnd));
+    const Json& after = r.dumps[1];
+    EXPECT_FALSE(after["fireOff"].b);
+    EXPECT_EQ(after["happyPoint"].n, 250);
+    EXPECT_EQ(after["prefs"]["HappyPoint"].s, "250");
+    EXPECT_TRUE(after["items"].items.empty());
+    // The answer of the not-enough case: the purchase popup again, which now
+    // offers the advertisement, and no purchase notice.
+    EXPECT_EQ(stage_test::Popups(after), (std::vector<std::string>{kStore, kShopMsg}));
 }
 
 }  // namespace
