@@ -53,7 +53,7 @@ void GameApp::StartUp() {
     // 4. The framework and its two lowest managers.
     if (!MainFrame::Instance().Initialize(rRoot)) {
         Log::Error("GameApp Awake() - MainFrame Init fail!");
-        platform::Application::Quit();
+        platform::Application::Fail("Vosket cannot start: its frame could not be set up.");
         return;
     }
     _stepsDone = 4;
@@ -71,6 +71,9 @@ bool GameApp::RunManagerSteps() {
     for (const ManagerStep& step : StartupManagerSteps()) {
         if (!step.run(rRoot)) {
             if (step.failLine) Log::Info(step.failLine);
+            // A game that cannot start says so and ends, rather than leave
+            // the player an empty window.
+            platform::Application::Fail(StartupFailureMessage(step));
             return false;
         }
         _stepsDone = step.number;

@@ -104,6 +104,13 @@ const std::vector<std::function<void()>>& TeardownManagerSteps() {
     return steps;
 }
 
+std::string StartupFailureMessage(const ManagerStep& step) {
+    if (Table::DataTableMgr::HasInstance() && !Table::DataTableMgr::Instance().LoadFailure().empty())
+        return "Vosket cannot start because its game data is damaged: " +
+               Table::DataTableMgr::Instance().LoadFailure() + ". Reinstalling the game should repair it.";
+    return std::string("Vosket cannot start: ") + step.name + " could not be set up.";
+}
+
 void RequestIntroScene() {
     Scene::SceneMgr::Instance().SetScene(Scene::CI, false);
 }

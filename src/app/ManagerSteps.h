@@ -4,6 +4,7 @@
 // order. A manager reports success or failure; a failing start-up step logs
 // its line and ends start-up.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -19,6 +20,10 @@ struct ManagerStep {
 
 const std::vector<ManagerStep>& StartupManagerSteps();
 const std::vector<std::function<void()>>& TeardownManagerSteps();
+
+// What the player is told when a start-up step fails: the damaged table
+// file by name, or the manager that could not be set up. One line.
+std::string StartupFailureMessage(const ManagerStep& step);
 
 // Before the first frame the application asks for the intro scene.
 void RequestIntroScene();

@@ -190,6 +190,10 @@ int RunGame(const Options& options, const char* argv0) {
     engine.Run(options.seconds, options.frames);
     engine.ClearHooks();
     Log::SetFile("");
+    if (!engine.Failure().empty()) {
+        std::cerr << "vosket: " << engine.Failure() << "\n";
+        return 1;
+    }
     return script.ExitCode();
 }
 

@@ -22,9 +22,11 @@ bool DataTableMgr::Initialize() {
 }
 
 bool DataTableMgr::LoadAll() {
+    _loadFailure.clear();
     for (const std::shared_ptr<CargoBase>& table : _listTableInstance) {
         if (!table->LoadTableXMLData(table->SourceFileName())) {
             platform::Log::Info("Table Load Fail : " + table->SourceFileName());
+            _loadFailure = "Table/" + table->SourceFileName() + ".xml could not be read";
             return false;
         }
         table->SetLoadDone(true);

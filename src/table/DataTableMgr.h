@@ -3,6 +3,7 @@
 // start-up and hands them out by container type or by table number.
 #include <memory>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <typeindex>
 #include <unordered_map>
@@ -59,6 +60,11 @@ public:
         return it == _dicTableInstance->end() ? nullptr : dynamic_cast<T*>(it->second.get());
     }
 
+    // What the last LoadAll found damaged ("Table/FireTable.xml could not be
+    // read"); empty when it loaded everything.
+    const std::string& LoadFailure() const { return _loadFailure; }
+    void SetLoadFailure(std::string text) { _loadFailure = std::move(text); }
+
     // UnLoadAll, drops the type lookup and releases the singleton: this
     // object is gone when it returns.
     void Terminate();
@@ -74,6 +80,7 @@ private:
     TypedTables _tables;  // in TABLEINDEX order
     std::optional<std::unordered_map<std::type_index, std::shared_ptr<CargoBase>>> _dicTableInstance;
     std::vector<std::shared_ptr<CargoBase>> _listTableInstance;  // position = TABLEINDEX
+    std::string _loadFailure;
 };
 
 }  // namespace Framework::Table

@@ -15,6 +15,8 @@ bool LoadAllTablesGuarded() {
         return tables.LoadAll();
     } catch (const InvalidTableDataException& error) {
         platform::Log::Error(std::string("Table Data Error : ") + error.what());
+        tables.SetLoadFailure(error.FileName().empty() ? std::string("a table: ") + error.what()
+                                                       : "Table/" + std::string(error.what()));
     }
     return false;
 }

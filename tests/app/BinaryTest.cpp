@@ -67,3 +67,46 @@ TEST(Binary, MissingResourcesFolderIsAClearError) {
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.out.find("Resources folder not found"), std::string::npos) << r.out;
 }
+
+TEST(Binary, DamagedGameDataEndsTheRunWithOneLineNamingTheFile) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* text;  // written over the file; null: the file is removed
+        const char* named;
+    } cases[] = {
+        {"a missing table", "ShopTable.xml", nullptr, "Table/ShopTable.xml could not be read"},
+        {"a table that is not XML", "SoundTable.xml", "<table><data>", "Table/SoundTable.xml could not be read"},
+        {"a cell that is not a number", "FireTable.xml", nullptr, "Table/FireTable.xml, row index 101, column LimitTime"},
+    };
+    for (const Case& c : cases) {
+        prefs_test::ScratchDir res, data;
+        fs::copy(VOSKET_TEST_RESOURCES, res.Path(), fs::copy_options::recursive);
+        const fs::path file = res.Path() / "Table" / c.file;
+        if (c.text) {
+            std::ofstream(file) << c.text;
+        } else if (std::string(c.file) == "FireTable.xml") {
+            std::string xml = prefs_test::ReadAll(file);
+            const size_t at = xml.find("<LimitTime>");
+            ASSERT_NE(at, std::string::npos);
+            xml.insert(at + 11, "x");
+            std::ofstream(file) << xml;
+        } else {
+            fs::remove(file);
+        }
+        const fs::path err = data.Path() / "stderr.txt";
+        const std::string cmd = std::string(VOSKET_BINARY) + " --headless --seconds 20 --data-dir " +
+                                data.Path().string() + " --resources " + res.Path().string() + " 2>" + err.string();
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << c.what;
+        // The log's own lines, then one line of ours that names the damage.
+        std::istringstream lines(prefs_test::ReadAll(err));
+        std::vector<std::string> ours;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("vosket: ", 0) == 0) ours.push_back(line);
+        ASSERT_EQ(ours.size(), 1u) << c.what;
+        EXPECT_NE(ours[0].find(c.named), std::string::npos) << c.what << ": " << ours[0];
+    }
+}

@@ -99,7 +99,7 @@ TEST(GameApp, LoadLevelWithoutAnApplicationLoadsTheSceneDirectly) {
     EXPECT_EQ(log.Count("Framework.GameMgr Destroy!"), 0);
 }
 
-TEST(GameApp, AMissingTableStopsStartUpWithoutQuitting) {
+TEST(GameApp, AMissingTableStopsStartUpAndEndsTheRunNamingTheFile) {
     namespace fs = std::filesystem;
     prefs_test::ScratchDir res;
     fs::copy(fs::path(VOSKET_TEST_RESOURCES) / "Table", res.Path() / "Table", fs::copy_options::recursive);
@@ -111,6 +111,8 @@ TEST(GameApp, AMissingTableStopsStartUpWithoutQuitting) {
     ASSERT_TRUE(game);
     EXPECT_EQ(game->StartupStepsDone(), 7);
     EXPECT_FALSE(GameMgr::Exists());
-    EXPECT_FALSE(platform::Engine::Get().QuitRequested());
-    app.Frames(2);  // keeps running
+    // Not an empty window that never ends: the run stops with the reason.
+    EXPECT_TRUE(platform::Engine::Get().QuitRequested());
+    EXPECT_NE(platform::Engine::Get().Failure().find("Table/ShopTable.xml"), std::string::npos)
+        << platform::Engine::Get().Failure();
 }

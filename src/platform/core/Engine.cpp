@@ -17,6 +17,7 @@ void Engine::SetBackend(std::unique_ptr<Backend> backend) { backend_ = std::move
 bool Engine::Init() {
     shutDown_ = false;
     quitRequested_ = false;
+    failure_.clear();
     if (!backend_) return false;
     return backend_->Init(screen_);
 }
@@ -109,6 +110,13 @@ void Engine::Shutdown() {
     if (backend_) backend_->Shutdown();
 }
 
+void Engine::Fail(const std::string& message) {
+    if (!failure_.empty()) return;  // the first reason is the one that counts
+    failure_ = message.empty() ? std::string("the game could not go on") : message;
+    if (backend_) backend_->ShowFailure(failure_);
+    RequestQuit();
+}
+
 void Engine::ClearHooks() {
     frameStartHooks_.clear();
     renderHooks_.clear();
@@ -124,6 +132,7 @@ int height() { return Engine::Get().screen().height; }
 
 namespace Application {
 void Quit() { Engine::Get().RequestQuit(); }
+void Fail(const std::string& message) { Engine::Get().Fail(message); }
 bool isHeadless() {
     Backend* b = Engine::Get().backend();
     return !b || b->IsHeadless();

@@ -47,6 +47,9 @@ public:
     // game is seen again or asked to quit.
     virtual bool Away() const { return false; }
     virtual void WaitWhileAway(Engine& engine) { (void)engine; }
+    // Tells the player the game cannot go on (a message box on a desktop),
+    // returning once they have seen it; headless there is nobody to tell.
+    virtual void ShowFailure(const std::string& message) { (void)message; }
 };
 
 class Engine {
@@ -65,6 +68,10 @@ public:
 
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+    // The game cannot go on: the player is told why, then the run ends. The
+    // message stays for whoever ran the engine (an exit code, a line).
+    void Fail(const std::string& message);
+    const std::string& Failure() const { return failure_; }
 
     // One frame: events and input, starts, updates, sequences, drawing,
     // end-of-frame sequences, destruction, scene load, end-of-frame hooks.
@@ -104,6 +111,7 @@ private:
     int pendingScene_ = -1;
     int activeScene_ = -1;
     bool quitRequested_ = false;
+    std::string failure_;
     bool paused_ = false;
     bool shutDown_ = false;
     std::vector<Hook> frameStartHooks_, renderHooks_, frameEndHooks_, shutdownHooks_;
@@ -117,6 +125,8 @@ int height();
 
 namespace Application {
 void Quit();
+// Engine::Fail on the running engine.
+void Fail(const std::string& message);
 bool isHeadless();
 }  // namespace Application
 

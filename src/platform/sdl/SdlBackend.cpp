@@ -12,6 +12,7 @@
 #include "platform/media/SoftTarget.h"
 #include "platform/media/Texture.h"
 #include "platform/services/Gallery.h"
+#include "platform/ui/Text.h"
 
 namespace platform {
 
@@ -361,6 +362,56 @@ void SdlBackend::PollEvents(Engine& engine) {
 
 void SdlBackend::Present() {
     if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::ShowFailure(const std::string& message) {
+    // The desktop's own message box where SDL has one; otherwise the message
+    // in the game's window. Either way this returns once the player closed it.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Vosket", message.c_str(), window_) == 0) return;
+    Log::Info(std::string("No desktop message box (") + SDL_GetError() + "), the window shows the message");
+    ShowFailureInWindow(message);
+}
+
+void SdlBackend::ShowFailureInWindow(const std::string& message) {
+    if (!window_ || !renderer_) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const int pixelSize = std::max(14, w / 24);
+    const std::string text = message + "\n\n(Click or press a key to close.)";
+    TextLayout layout = LayoutText(text, pixelSize, false, true, w * 4 / 5, 1.2f);
+    std::vector<std::pair<SDL_Texture*, SDL_Rect>> lines;
+    int y = std::max(0, (h - layout.height()) / 2);
+    for (const TextLine& line : layout.lines) {
+        if (SDL_Surface* s = RenderLine(line, layout, 0, 0)) {
+            SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+            if (t) {
+                SDL_SetTextureColorMod(t, 0xff, 0xf3, 0xdc);  // the game's cream on its night blue
+                lines.push_back({t, SDL_Rect{(w - s->w) / 2, y, s->w, s->h}});
+            }
+            SDL_FreeSurface(s);
+        }
+        y += layout.lineHeight;
+    }
+    SDL_RaiseWindow(window_);
+    for (bool open = true; open;) {
+        SDL_SetRenderDrawColor(renderer_, 0x0d, 0x10, 0x30, 0xff);
+        SDL_RenderClear(renderer_);
+        for (const auto& [t, rect] : lines) SDL_RenderCopy(renderer_, t, nullptr, &rect);
+        SDL_RenderPresent(renderer_);
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, 250)) continue;
+        switch (e.type) {
+            case SDL_QUIT:
+            case SDL_KEYDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_FINGERUP: open = false; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                break;
+            default: break;
+        }
+    }
+    for (const auto& [t, rect] : lines) SDL_DestroyTexture(t);
 }
 
 void SdlBackend::Shutdown() {

@@ -31,6 +31,7 @@ public:
     void Present() override;
     void ApplySettings(const ScreenSettings& screen) override;
     void Shutdown() override;
+    void ShowFailure(const std::string& message) override;
     bool IsHeadless() const override { return false; }
     int MaxTextureSize() const override { return maxTexture_; }
     bool Away() const override { return minimised_ || hidden_ || covered_; }
@@ -46,6 +47,7 @@ protected:
     void WatchCovering();
     // After a change of minimised, hidden or covered: the pause path.
     void UpdateAway(Engine& engine, bool wasAway);
+    void ShowFailureInWindow(const std::string& message);
     Vec2 ToScreen(int x, int y) const;
     void UpdateSize(Engine& engine);
     void BeginPinch(Vec2 center, float distance);
