@@ -4,6 +4,8 @@
 
 #include "game/GameMgr.h"
 #include "helpers/AppHarness.h"
+#include "platform/core/Random.h"
+#include "platform/media/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -65,6 +67,20 @@ protected:
     testing_support::AppHarness app;
 };
 
+// Every particle alive under root: its texture and its place in root's
+// units (the systems draw in local space, nodes unscaled).
+struct Seen {
+    std::string texture;
+    platform::Vec2 at;
+};
+void Collect(Object& node, platform::Vec2 origin, std::vector<Seen>& out) {
+    const platform::Vec2 here{origin.x + node.transform().localPosition.x, origin.y + node.transform().localPosition.y};
+    if (auto ps = node.GetComponent<platform::ParticleSystem>())
+        for (int i = 0; i < ps->particleCount(); ++i)  // the living come first
+            out.push_back({ps->settings().texture, {here.x + ps->particle(i).position.x, here.y + ps->particle(i).position.y}});
+    for (const auto& child : node.children()) Collect(*child, here, out);
+}
+
 }  // namespace
 
 TEST_F(StageView, TheStoreViewMarksOnlyEmptySpotsAndTagsOnlyTheChosenItem) {
@@ -116,4 +132,43 @@ TEST_F(StageView, TheStoreViewMarksOnlyEmptySpotsAndTagsOnlyTheChosenItem) {
     Place(6);
     app.Frames(1);
     EXPECT_FALSE(MarkerShown(6));
+}
+
+TEST_F(StageView, AnOutFireShowsNoFlame) {
+    GameMgr::Instance().SetRemainFireTime(0);
+    for (int i = 0; i < 30 && !Stage()->FireOff(); ++i) app.Frames(1);
+    ASSERT_TRUE(Stage()->FireOff());
+    app.Frames(180);
+    Object* anchor = Control("firedirt_FX");
+    ASSERT_NE(anchor, nullptr);
+    Object* flames = anchor->parent()->FindInSubtree("Flames");
+    EXPECT_FALSE(flames && flames->activeInHierarchy()) << "the skin's flames";
+    std::vector<Seen> seen;
+    for (const auto& child : anchor->children()) Collect(*child, {0, 0}, seen);
+    EXPECT_FALSE(seen.empty()) << "no embers at all";
+    for (const Seen& p : seen)
+        EXPECT_TRUE(p.texture.find("flame") == std::string::npos && p.texture.find("spark") == std::string::npos)
+            << p.texture << " over a fire that is out";
+}
+
+TEST_F(StageView, RainSplashesLandAroundTheFireNotOnIt) {
+    for (int i = 0; i < 4; ++i) platform::Random::Main().ForceNext(1);
+    Stage()->CheckEnvironment();
+    ASSERT_EQ(Stage()->CurrWeather(), DEFINE::WEATHER_RAIN);
+    // The drops' anchor: on the ground, 90 units in front of the stone
+    // ring's front edge; the fire's column is 580 wide from there up.
+    Object* anchor = Control("env_fx_slot_2");
+    ASSERT_NE(anchor, nullptr);
+    int splashes = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        app.Frames(1);
+        std::vector<Seen> seen;
+        for (const auto& child : anchor->children()) Collect(*child, {0, 0}, seen);
+        for (const Seen& p : seen) {
+            ++splashes;
+            EXPECT_FALSE(p.at.x > -290 && p.at.x < 290 && p.at.y > -90)
+                << p.texture << " at " << p.at.x << ", " << p.at.y << " falls on the fire";
+        }
+    }
+    EXPECT_GT(splashes, 1000);
 }
