@@ -187,6 +187,7 @@ void UIStage::InitControls() {
     }
     for (int n = 1; n <= RAIN_FX_NUM; ++n) _objEnvFXPos[n - 1] = FindControl(Numbered("env_fx_slot_", n));
     _objFireFXPos = FindControl("firedirt_FX");
+    _objFirePit = FindControl("StoneRing");
     _txtSecond = FindControl<platform::Label>("txt");
 }
 

@@ -114,7 +114,10 @@ public:
     void ResetSkinPosition();
     void CheckSkinBoundingBox();
     // The tap test at _downMousePos: throws a full slot, buzzes at an empty one.
-    void TapFirewood();
+    // Whether the tap was on a firewood slot (full or not).
+    bool TapFirewood();
+    // A tap on the fire that is out brings back the way to relight it.
+    void TapOutFire();
 
     // ---- messages and menus (UIStageMessages.cpp) ----
     void OpenShop(bool bAllShow, int nSlotIndex);
@@ -173,6 +176,7 @@ private:
     bool RainUnprotected() const;
     float _rainVolume = -1;  // volume last given to the rain's sources
     void ShowUmbrellaBuff(bool on);
+    DEFINE::ObjectRef _objFirePit;  // the skin's stone ring: where a tap reaches the fire
     // Store view: a spot's "+" marker and caption show only while nothing
     // stands there; its remove tag and item name show or hide together.
     void ShowSlotMarker(uint32_t slot);

@@ -3,6 +3,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Time.h"
 #include "platform/media/Camera.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
 #include "stage/UIStage.h"
@@ -23,7 +24,7 @@ void UIStage::CheckPhoneInput() {
             case TouchPhase::Began:
                 _downMousePos = _currMousePos = t.position;
                 if (UIMgr::Instance().GetPopupCount() > 0) return;
-                TapFirewood();
+                if (!TapFirewood()) TapOutFire();
                 break;
             case TouchPhase::Moved:
             case TouchPhase::Stationary:
@@ -59,15 +60,27 @@ void UIStage::CheckPhoneInput() {
     CheckSkinBoundingBoxByScale();
 }
 
-void UIStage::TapFirewood() {
+bool UIStage::TapFirewood() {
     const Ref<platform::Camera> cam = platform::Camera::main();
     const int slot = StageRules::FindTappedSlot(FIREWOOD_NUM, [&](int k) {
         const ImageRef& img = _arrFireWood[k]._imgFireWood;
         return img && platform::RectTransformUtility::RectangleContainsScreenPoint(img->transform(), _downMousePos, cam);
     });
-    if (slot < 0) return;
+    if (slot < 0) return false;
     if (_arrFireWood[slot]._isRegen) PutFirewood(slot);
     else PlayClickSound(SOUND_EFF_WRONG);
+    return true;
+}
+
+void UIStage::TapOutFire() {
+    if (!_fireOff || !_objFirePit || !_objFirePit->activeInHierarchy()) return;
+    // A button or panel over the pit takes the tap itself.
+    if (!platform::EventSystem::Current()->RaycastAll(_downMousePos).empty()) return;
+    if (!platform::RectTransformUtility::RectangleContainsScreenPoint(_objFirePit->transform(), _downMousePos,
+                                                                      platform::Camera::main()))
+        return;
+    PlayClickSound(SOUND_EFF_POPUP_NOTY);
+    OpenGameEnd("");
 }
 
 void UIStage::CheckEditorInput() {
@@ -77,7 +90,7 @@ void UIStage::CheckEditorInput() {
     const Vec2 pointer = platform::Input::mousePosition();
     if (GetMouseButtonDown(0)) {
         _downMousePos = _currMousePos = pointer;
-        if (UIMgr::Instance().GetPopupCount() == 0) TapFirewood();
+        if (UIMgr::Instance().GetPopupCount() == 0 && !TapFirewood()) TapOutFire();
     } else if (GetMouseButton(0)) {
         _downMousePos = _currMousePos = pointer;
     } else if (GetMouseButtonUp(0)) {

@@ -9,6 +9,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectLayout.h"
+#include "popups/UIPopupGameEnd.h"
 #include "scene/SceneMgr.h"
 #include "stage/UIStage.h"
 #include "table/TableHelper.h"
@@ -171,4 +173,43 @@ TEST_F(StageView, RainSplashesLandAroundTheFireNotOnIt) {
         }
     }
     EXPECT_GT(splashes, 1000);
+}
+
+TEST_F(StageView, ATapOnTheOutFireOpensTheGameEndAgain) {
+    auto gameEndOpen = [] { return bool(UIMgr::Instance().FindUIPopup(UIPopupGameEnd::kFullTypeName)); };
+    auto tap = [this](platform::Vec2 at) {
+        platform::InputState::Main().TouchDown(0, at);
+        app.Frames(1);
+        platform::InputState::Main().TouchUp(0, at);
+        app.Frames(3);
+    };
+    auto closeAll = [this] {
+        UIMgr::Instance().CloseAllPopup();
+        app.Frames(2);
+    };
+    Object* pit = Control("StoneRing");
+    ASSERT_NE(pit, nullptr);
+    platform::Vec2 corners[4];
+    platform::RectLayout::GetWorldCorners(*pit, corners);
+    const platform::Vec2 onFire = (corners[0] + corners[2]) * 0.5f;
+    const platform::Vec2 inTheSky{onFire.x, onFire.y + 500};
+
+    tap(onFire);
+    EXPECT_FALSE(gameEndOpen()) << "a burning fire has no game end";
+    GameMgr::Instance().SetRemainFireTime(0);
+    for (int i = 0; i < 30 && !Stage()->FireOff(); ++i) app.Frames(1);
+    ASSERT_TRUE(Stage()->FireOff());
+    app.Frames(2);
+    ASSERT_TRUE(gameEndOpen());
+    closeAll();
+    ASSERT_FALSE(gameEndOpen());
+
+    tap(inTheSky);
+    EXPECT_FALSE(gameEndOpen()) << "only the fire leads back";
+    tap(onFire);
+    EXPECT_TRUE(gameEndOpen());
+    closeAll();
+    Stage()->RelightFire();
+    tap(onFire);
+    EXPECT_FALSE(gameEndOpen());
 }
