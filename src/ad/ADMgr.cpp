@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "ui/UIBase.h"
+#include "ui/LocalizationMgr.h"
 #include "ui/UIMgr.h"
 
 namespace Framework {
@@ -39,12 +40,35 @@ void ADMgr::Terminate() {
 }
 
 void ADMgr::Start() {
+    ApplyHouseAdTexts();
     // The completion report is not needed: requests made before it queue.
     platform::Ads::Service().Initialize([] {});
     RequestBanner();
 }
 
 void ADMgr::Update() { platform::Ads::Service().Pump(); }
+
+void ADMgr::ApplyHouseAdTexts() {
+    std::shared_ptr<platform::HouseAds> house = platform::Ads::House();
+    if (!house || !UI::LocalizationMgr::Exists()) return;
+    const UI::LocalizationMgr& texts = UI::LocalizationMgr::Instance();
+    auto text = [&](int offset) {
+        return UI::LocalizationMgr::ApplyLineBreaks(
+            texts.FindStringByStringTable(static_cast<uint32_t>(DEFINE::STRING_HOUSE_AD_FIRST + offset)));
+    };
+    platform::HouseAdTexts t;
+    t.bannerTitle = text(0);
+    t.bannerLine = text(1);
+    t.tag = text(2);
+    t.rewardedBody = text(3);
+    t.interstitialBody = text(4);
+    t.countdown = text(5);
+    t.rewardEarned = text(6);
+    t.backToFire = text(7);
+    t.closeWarning = text(8);
+    t.close = texts.FindStringByStringTable(DEFINE::STRING_14);  // "Close"
+    house->SetTexts(t);  // rows that are missing keep the English defaults
+}
 
 // ---- banner ----
 

@@ -40,6 +40,8 @@ public:
     // Delivers the ad service's events, on the main thread, once a frame.
     void Update() override;
 
+    // The demonstration ads speak the player's language.
+    void ApplyHouseAdTexts();
     void RequestBanner();
     void ShowBanner();
     void HideBanner();

@@ -282,6 +282,20 @@ enum STRING_DEFINE : int32_t {
     STRING_50 = 150,
     STRING_51 = 151,
     STRING_52 = 152,
+    // Texts that earlier builds wrote in code, so that every player reads
+    // them in their own language.
+    STRING_SECONDS = 153,            // "{0}sec": gauges and the firewood gain
+    STRING_MY_HAPPYPOINT = 154,      // the not-enough popup's balance line
+    STRING_QUIT_MESSAGE = 155,       // the quit question on the back key
+    STRING_QUIT_OK = 156,
+    STRING_QUIT_CANCEL = 157,
+    STRING_PHOTO_SHARED = 158,       // after a share went through
+    STRING_ITEM_LEFT_HMS = 159,      // the item popup with hours (STRING_22 has seconds only)
+    STRING_ITEM_LEFT_MS = 160,       // and with minutes
+    STRING_HOUSE_AD_FIRST = 161,     // the demonstration ads' texts, 161-169
+    STRING_HOUSE_AD_LAST = 169,
+    STRING_LANGUAGE_NAME_FIRST = 170,  // each language named in its own tongue, 170-179 in eLanguage order
+    STRING_LANGUAGE_NAME_LAST = 179,
 };
 
 // Handles to scene objects and UI components: empty means none.

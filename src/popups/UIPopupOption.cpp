@@ -25,10 +25,11 @@ namespace {
 constexpr uint32_t kVersionLabel = 75;
 }  // namespace
 
-const std::array<const char*, LANG_NUM>& UIPopupOption::LanguageLabels() {
-    static const std::array<const char*, LANG_NUM> labels = {
-        "English", "Korean",  "Japanese",   "ChineseSimplified", "ChineseTraditional",
-        "Spanish", "Russian", "Portuguese", "Thai",              "Vietnamese"};
+std::vector<std::string> UIPopupOption::LanguageLabels() {
+    std::vector<std::string> labels;
+    for (int lang = 0; lang < LANG_NUM; ++lang)
+        labels.push_back(
+            LocalizationMgr::Instance().GetStringByStringTable(static_cast<uint32_t>(STRING_LANGUAGE_NAME_FIRST + lang)));
     return labels;
 }
 
@@ -90,7 +91,7 @@ void UIPopupOption::InitData() {
     for (int i = 0; i < OPTION_NUM; ++i) ShowOption(i, game.GetOption(i));
     if (!_dropDownLanguage) return;
     _dropDownLanguage->ClearOptions();
-    _dropDownLanguage->AddOptions({LanguageLabels().begin(), LanguageLabels().end()});
+    _dropDownLanguage->AddOptions(LanguageLabels());
     // Showing the running language is not a choice: nothing is saved for it.
     _dropDownLanguage->SetValueWithoutNotify(static_cast<int>(game.Language()));
     _dropDownLanguage->RefreshShownValue();

@@ -4,6 +4,7 @@
 // short cool-down after each tap swallows double taps.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "game/Define.h"
 #include "ui/UIPopupBase.h"
@@ -38,8 +39,9 @@ public:
     void OnCloseClick();
 
     float ClickTime() const { return _clickTime; }
-    // The dropdown entries, in eLanguage order.
-    static const std::array<const char*, DEFINE::LANG_NUM>& LanguageLabels();
+    // The dropdown entries, in eLanguage order: each language named in its
+    // own tongue (string table rows 170-179), so every player finds theirs.
+    static std::vector<std::string> LanguageLabels();
 
 private:
     // False while the cool-down runs; otherwise starts it.

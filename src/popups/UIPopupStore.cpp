@@ -28,6 +28,9 @@ VOSKET_REGISTER_CLASS(UIPopupStore, UIPopupStore::kFullTypeName);
 
 namespace {
 
+// UI label row of the store's title, shared with the purchase popup.
+constexpr uint32_t kStoreTitleLabel = 30;
+
 std::string Text(uint32_t row) { return LocalizationMgr::Instance().GetStringByStringTable(row); }
 std::string Fill(uint32_t row, const std::vector<std::string>& values) {
     return StageRules::FillPlaceholders(Text(row), values);
@@ -67,7 +70,9 @@ bool UIPopupStore::RegisterControls() {
     ButtonAddListner("btn_close", [this] { OnBtnClickClose(); });
     ButtonAddListner("btn_element_view", [this] { OnBtnClickElementView(); });
     ButtonAddListner("btn_equip_view", [this] { OnBtnClickEquipView(); });
-    if (auto title = FindControl<platform::Label>("txt_title")) title->SetText("Item Shop");
+    // The same title row as the purchase popup's.
+    if (auto title = FindControl<platform::Label>("txt_title"))
+        title->SetText(LocalizationMgr::Instance().GetString(kStoreTitleLabel));
     ShowTabs();
     return true;
 }
@@ -242,8 +247,8 @@ void UIPopupStore::OpenPurchasePopup(int nIDX) {
     std::string message;
     if (!Affordable(item)) {
         popup->SetMessageBoxType(MESSAGEBOX_CONFIRM);
-        message = price + "\n" + StageRules::FillPlaceholders("My HappyPoint : {0}", {std::to_string(happyPoint)}) +
-                  "\n\n" + Fill(STRING_39, {name});
+        message = price + "\n" + Fill(STRING_MY_HAPPYPOINT, {std::to_string(happyPoint)}) + "\n\n" +
+                  Fill(STRING_39, {name});
         popup->SetButtonText(Text(STRING_20));
         // The icon shows what cannot be bought yet; its name goes with it.
         popup->SetItemName(name);

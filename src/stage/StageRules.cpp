@@ -16,12 +16,12 @@ bool RaisesGrade(uint32_t grade, float remain, const GradeLimits& limits) {
     return grade <= 4 && remain > limits[grade];
 }
 
-std::string ClockText(float seconds) {
+std::string ClockText(float seconds, const std::string& secondsFormat) {
     const int s = static_cast<int>(seconds);
     auto two = [](int v) { return (v < 10 && v >= 0 ? "0" : "") + std::to_string(v); };
     if (s >= 3600) return std::to_string(s / 3600) + ":" + two((s % 3600) / 60) + ":" + two(s % 60);
     if (s % 3600 >= 60) return std::to_string((s % 3600) / 60) + ":" + two(s % 60);
-    return std::to_string(s % 60) + "sec";
+    return FillPlaceholders(secondsFormat, {std::to_string(s % 60)});
 }
 
 std::string FillPlaceholders(std::string text, const std::vector<std::string>& values) {

@@ -44,8 +44,10 @@ inline bool IsHappyGrade(uint32_t grade) { return grade > 3; }
 // Whether a happy point is due at `now` after the tick at `last`.
 inline bool HappyPointDue(double now, double last) { return now - last >= kHappyPointInterval; }
 
-// "1:02:05", "2:05", "42sec": the gauge clock of a time in seconds.
-std::string ClockText(float seconds);
+// "1:02:05", "2:05", "42sec": the gauge clock of a time in seconds. Under a
+// minute the seconds go through secondsFormat ({0}: the seconds), which
+// carries the unit in the player's language.
+std::string ClockText(float seconds, const std::string& secondsFormat = "{0}sec");
 
 // Fills {0}, {1}, ... of a text from the tables with values; nothing else
 // in the text is read.

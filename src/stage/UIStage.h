@@ -189,6 +189,9 @@ private:
     void OpenConfirmBox(const Ref<UIBase>& parent, const std::string& message);
     void OpenGameEnd(const std::string& message);
     std::string BurnTimeText(float seconds, int hourRow, int minuteRow, int secondRow) const;
+    // "{0}sec" in the player's language: the seconds of the gauges and of the
+    // firewood's gain.
+    std::string SecondsFormat() const;
     void PlayBGM(const std::shared_ptr<platform::AudioClip>& clip);
 
     platform::Vec2 _currMousePos, _downMousePos;

@@ -51,8 +51,9 @@ void UIStage::UpdateGameData() {
     game.SaveTimeData();
     CheckHappyPoint();
 
-    if (_txtFirePlayTime) _txtFirePlayTime->SetText(StageRules::ClockText(game.PlayTime()));
-    if (_txtFireRemainTime) _txtFireRemainTime->SetText(StageRules::ClockText(game.RemainFireTime()));
+    const std::string seconds = SecondsFormat();
+    if (_txtFirePlayTime) _txtFirePlayTime->SetText(StageRules::ClockText(game.PlayTime(), seconds));
+    if (_txtFireRemainTime) _txtFireRemainTime->SetText(StageRules::ClockText(game.RemainFireTime(), seconds));
     if (_txtHappyPoint) _txtHappyPoint->SetText(std::to_string(game.HappyPoint()));
 }
 
@@ -102,6 +103,11 @@ std::string UIStage::BurnTimeText(float seconds, int hourRow, int minuteRow, int
         default:
             return FillPlaceholders(texts.GetStringByStringTable(secondRow), {std::to_string(t.seconds)});
     }
+}
+
+std::string UIStage::SecondsFormat() const {
+    std::string format = LocalizationMgr::Instance().FindStringByStringTable(STRING_SECONDS);
+    return format.empty() ? std::string("{0}sec") : format;
 }
 
 void UIStage::OpenGameEnd(const std::string& message) {

@@ -61,7 +61,7 @@ void UIStage::PutFirewood(int nIDX) {
     SetLabel(wood._txtRegenTime, std::to_string(StageRules::RegenLabel(wood._regenRemainTime)));
 
     game.SetRemainFireTime(game.RemainFireTime() + static_cast<float>(wood._increaseFireTime));
-    SetLabel(_txtSecond, std::to_string(wood._increaseFireTime) + "sec");
+    SetLabel(_txtSecond, StageRules::FillPlaceholders(SecondsFormat(), {std::to_string(wood._increaseFireTime)}));
     game.SaveFireTime();
 
     if (StageRules::RaisesGrade(_currFireStep, game.RemainFireTime(), Limits())) {

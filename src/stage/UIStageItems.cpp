@@ -174,8 +174,8 @@ void UIStage::OnClickItemSlot(uint32_t slotIDX) {
     auto box = OpenPopup("UIPopupItemMsg", self<UIBase>()).As<UIPopupItemMsg>();
     if (!box) return;
     const LocalizationMgr& texts = LocalizationMgr::Instance();
-    box->SetMessage(StageRules::FillPlaceholders(texts.GetStringByStringTable(STRING_22),
-                                                 {std::to_string(static_cast<int>(item->_remainTime))}));
+    // Hours, minutes and seconds, like the store's and the game end's times.
+    box->SetMessage(BurnTimeText(item->_remainTime, STRING_ITEM_LEFT_HMS, STRING_ITEM_LEFT_MS, STRING_22));
     box->SetItemName(item->_itemName);
     box->SetButtonText(texts.GetStringByStringTable(STRING_23), texts.GetStringByStringTable(STRING_15));
     box->SetItemSlotIDX(slotIDX);

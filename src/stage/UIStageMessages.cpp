@@ -20,10 +20,6 @@ using namespace StageView;
 
 namespace {
 constexpr float kResultBoxDelay = 0.1f;
-// The quit question keeps its fixed Korean texts in every language.
-constexpr const char* kQuitMessage = "게임을 종료하시겠습니까?";
-constexpr const char* kQuitOk = "종 료";
-constexpr const char* kQuitCancel = "취 소";
 
 std::string StringText(int row) { return LocalizationMgr::Instance().GetStringByStringTable(static_cast<uint32_t>(row)); }
 }  // namespace
@@ -114,8 +110,8 @@ platform::Sequence UIStage::ADStopResultMessageBox() {
 void UIStage::OpenQuitQuestion() {
     auto box = OpenPopup("UIPopupMsgBox", UIMgr::Instance().CurrentUI()).As<UIPopupMsgBox>();
     if (!box) return;
-    box->SetMessage(kQuitMessage);
-    box->SetButtonText(kQuitOk, kQuitCancel);
+    box->SetMessage(StringText(STRING_QUIT_MESSAGE));
+    box->SetButtonText(StringText(STRING_QUIT_OK), StringText(STRING_QUIT_CANCEL));
     _openExit = true;
     _quitBox = box;
 }

@@ -32,7 +32,6 @@ constexpr const char* kReadPermission = "android.permission.READ_EXTERNAL_STORAG
 constexpr const char* kShareSubject = "Vossket Picture";
 constexpr const char* kShareText = "My vossket picture.";
 constexpr const char* kPickMimeType = "image/*";
-constexpr const char* kSharedMessage = "사진 공유되었습니다.";
 
 std::string StringText(int row) { return LocalizationMgr::Instance().GetStringByStringTable(static_cast<uint32_t>(row)); }
 }  // namespace
@@ -351,7 +350,7 @@ void UIStage::ScreenShotCallBack(bool success, const std::string& path) {
 void UIStage::SNSShareResultCallback(platform::ShareResult result, const std::string& shareTarget) {
     Log::Info(std::string("Media Share result: ") + platform::ShareResultName(result) + " " + shareTarget);
     if (result != platform::ShareResult::Shared) return;
-    OpenConfirmBox(UIMgr::Instance().CurrentUI(), kSharedMessage);
+    OpenConfirmBox(UIMgr::Instance().CurrentUI(), StringText(STRING_PHOTO_SHARED));
 }
 
 // ---------------------------------------------------------------------------

@@ -40,16 +40,26 @@ std::string LocalizationMgr::GetString(uint32_t nIDX) const {
     return it->second[CurrentLanguage()];
 }
 
+namespace {
+const Table::StringTable* StringRow(uint32_t nIDX) {
+    if (!Table::DataTableMgr::HasInstance()) return nullptr;
+    const auto* table = Table::DataTableMgr::Instance().FindEx<Table::BaseStringTable>();
+    return table ? table->Find(nIDX) : nullptr;
+}
+}  // namespace
+
 std::string LocalizationMgr::GetStringByStringTable(uint32_t nIDX) const {
-    const Table::StringTable* row = nullptr;
-    if (Table::DataTableMgr::HasInstance())
-        if (const auto* table = Table::DataTableMgr::Instance().FindEx<Table::BaseStringTable>())
-            row = table->Find(nIDX);
+    const Table::StringTable* row = StringRow(nIDX);
     if (!row) {
         Log::Error("String Table Not Exist!!! INDEX : " + std::to_string(nIDX));
         return {};
     }
     return row->Text(static_cast<uint32_t>(CurrentLanguage()));
+}
+
+std::string LocalizationMgr::FindStringByStringTable(uint32_t nIDX) const {
+    const Table::StringTable* row = StringRow(nIDX);
+    return row ? row->Text(static_cast<uint32_t>(CurrentLanguage())) : std::string();
 }
 
 std::string LocalizationMgr::ApplyLineBreaks(std::string text) {

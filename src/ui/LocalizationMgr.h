@@ -24,6 +24,9 @@ public:
     std::string GetString(uint32_t nIDX) const;
     // The string-table text of row nIDX; empty with an error line when missing.
     std::string GetStringByStringTable(uint32_t nIDX) const;
+    // The same without the error line: empty when the row is missing (for
+    // texts that have a built-in fallback).
+    std::string FindStringByStringTable(uint32_t nIDX) const;
 
     // Every backslash followed by n becomes a line break.
     static std::string ApplyLineBreaks(std::string text);

@@ -35,8 +35,7 @@ TEST_F(PopupGame, OptionsShowTheSavedSettings) {
         EXPECT_FALSE(Shown(options, "step_2")) << what;
         auto dropdown = options->FindControl<platform::Dropdown>("dropdown_language");
         ASSERT_TRUE(dropdown);
-        EXPECT_EQ(dropdown->options, std::vector<std::string>(UIPopupOption::LanguageLabels().begin(),
-                                                              UIPopupOption::LanguageLabels().end()));
+        EXPECT_EQ(dropdown->options, UIPopupOption::LanguageLabels());
         EXPECT_EQ(dropdown->value(), static_cast<int>(c.language)) << what;
         ASSERT_TRUE(dropdown->captionText);
         EXPECT_EQ(dropdown->captionText->text(), UIPopupOption::LanguageLabels()[c.language]) << what;
@@ -45,8 +44,9 @@ TEST_F(PopupGame, OptionsShowTheSavedSettings) {
         EXPECT_EQ(options->ClickTime(), 0.0f) << what;
         UIMgr::Instance().CloseAllPopup();
     }
-    EXPECT_EQ(UIPopupOption::LanguageLabels()[LANG_CHN_SIMPLE], std::string("ChineseSimplified"));
-    EXPECT_EQ(UIPopupOption::LanguageLabels()[LANS_RUS], std::string("Russian"));
+    // Each language in its own tongue, whatever the running language.
+    EXPECT_EQ(UIPopupOption::LanguageLabels()[LANG_CHN_SIMPLE], std::string("简体中文"));
+    EXPECT_EQ(UIPopupOption::LanguageLabels()[LANS_RUS], std::string("Русский"));
 }
 
 TEST_F(PopupGame, OptionsTogglesSaveAtOnceAndIgnoreDoubleTaps) {

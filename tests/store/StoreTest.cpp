@@ -145,7 +145,7 @@ TEST_F(Store, ThePurchasePopupOffersTheItemOrSaysThePointsDoNotSuffice) {
          "Price: 100 Happy Points\nA soft glow to gather twigs by. Twigs grow back 15% sooner.\nStays for 20m 0s\n"
          "Goes in spot 1 by the fire",
          "Lantern", "Buy", true},
-        {99, "Price: 100 Happy Points\nMy HappyPoint : 99\n\nNot enough Happy Points to buy Lantern.", "Lantern", "OK", false},
+        {99, "Price: 100 Happy Points\nYour Happy Points: 99\n\nNot enough Happy Points to buy Lantern.", "Lantern", "OK", false},
     };
     for (const Case& c : cases) {
         GameMgr::Instance().SetHappyPoint(c.happyPoint);

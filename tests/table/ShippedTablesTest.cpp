@@ -29,12 +29,13 @@ constexpr uint32_t kRainEnvironmentRow = 2;
 const std::map<uint32_t, int> kPlaceholders = {
     {121, 1}, {123, 3}, {124, 2}, {125, 1}, {126, 3}, {127, 2}, {128, 1}, {131, 1},
     {132, 1}, {133, 3}, {134, 2}, {135, 1}, {136, 1}, {138, 1}, {140, 1}, {150, 1},
+    {153, 1}, {154, 1}, {159, 3}, {160, 2}, {166, 1},
 };
 
 std::set<uint32_t> TextNumbersTheGameUses() {
     std::set<uint32_t> numbers;
     for (uint32_t n = 100; n <= 146; ++n) numbers.insert(n);
-    for (uint32_t n = 149; n <= 152; ++n) numbers.insert(n);
+    for (uint32_t n = 149; n <= 179; ++n) numbers.insert(n);
     return numbers;
 }
 
@@ -216,6 +217,28 @@ TEST_F(TableShippedData, TextsInAllLanguagesWithTheirCallersPlaceholders) {
     }
     EXPECT_TRUE(missing.empty()) << "first missing text " << *missing.begin();
     for (const auto& entry : Table<BaseUiLocalizedTable>()) check(*entry.row, entry.index, 0);
+}
+
+// Korean players keep the game's fixed Korean quit question and share note;
+// the language list names each language in its own tongue, whatever the
+// player's language.
+TEST_F(TableShippedData, FixedKoreanTextsAndTheLanguageNames) {
+    const auto& strings = Table<BaseStringTable>();
+    auto text = [&](uint32_t row, int language) -> std::string {
+        const StringTable* r = strings.Find(row);
+        return r && r->m_szlanguage[language] ? *r->m_szlanguage[language] : std::string("<missing>");
+    };
+    constexpr int kKorean = 1;
+    EXPECT_EQ(text(155, kKorean), "게임을 종료하시겠습니까?");
+    EXPECT_EQ(text(156, kKorean), "종 료");
+    EXPECT_EQ(text(157, kKorean), "취 소");
+    EXPECT_EQ(text(158, kKorean), "사진 공유되었습니다.");
+    EXPECT_NE(text(155, 0), text(155, kKorean)) << "other languages get their own question";
+    const char* names[kLanguages] = {"English", "한국어",  "日本語",    "简体中文", "繁體中文",
+                                     "Español", "Русский", "Português", "ไทย",      "Tiếng Việt"};
+    for (int name = 0; name < kLanguages; ++name)
+        for (int language = 0; language < kLanguages; ++language)
+            EXPECT_EQ(text(170 + name, language), names[name]) << "row " << 170 + name << " language " << language;
 }
 
 // A player who feeds every piece the moment it is ready, from a new

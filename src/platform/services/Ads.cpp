@@ -236,6 +236,14 @@ ViewMap CurrentView() {
     return m;
 }
 
+// The countdown line: "{0}" in the text becomes the seconds left.
+std::string CountdownText(std::string format, int seconds) {
+    const std::string value = std::to_string(seconds);
+    for (size_t at = format.find("{0}"); at != std::string::npos; at = format.find("{0}", at + value.size()))
+        format.replace(at, 3, value);
+    return format;
+}
+
 constexpr Color kCream{1.0f, 0.953f, 0.863f, 1};
 constexpr Color kGold{1.0f, 0.824f, 0.478f, 1};
 constexpr Color kEmber{1.0f, 0.604f, 0.235f, 1};
@@ -265,19 +273,14 @@ struct HouseAds::Graphics {
         iconAd = tex("Textures/Icon/icon_ad");
         iconClose = tex("Textures/Icon/icon_close");
         Style(bannerTitle, 46, true, TextAnchor::MiddleLeft, kCream);
-        bannerTitle.SetText(kBannerText);
         Style(bannerLine, 30, false, TextAnchor::MiddleLeft, kCream);
-        bannerLine.SetText("A demonstration advertisement");
         Style(bannerTag, 30, true, TextAnchor::MiddleCenter, kInk);
         bannerTag.shadowColor = Color::Clear();
-        bannerTag.SetText("AD");
         Style(title, 56, true, TextAnchor::MiddleCenter, kCream);
-        title.SetText(kBannerText);
         Style(body, 40, false, TextAnchor::UpperCenter, kCream);
         Style(countdown, 64, true, TextAnchor::MiddleCenter, kGold);
         Style(hint, 32, false, TextAnchor::MiddleCenter, kCream);
         Style(buttonText, 52, true, TextAnchor::MiddleCenter, kCream);
-        buttonText.SetText("Close");
     }
     static void Style(Label& l, float size, bool bold, TextAnchor align, Color color) {
         l.style.fontSize = size;
@@ -285,7 +288,8 @@ struct HouseAds::Graphics {
         l.style.alignment = align;
         l.style.wrap = true;
         l.style.bestFit = true;
-        l.style.minSize = size * 0.6f;
+        // Never smaller than 20 units: the overlay must stay readable on a phone.
+        l.style.minSize = std::max(20.0f, size * 0.6f);
         l.color = color;
         l.style.outline = 0;
         l.shadowColor = {0, 0, 0, 0.45f};
@@ -318,6 +322,21 @@ HouseAds::Graphics& HouseAds::graphics() {
 
 void HouseAds::ReleaseGraphics() { graphics_.reset(); }
 
+void HouseAds::SetTexts(const HouseAdTexts& texts) {
+    const HouseAdTexts defaults;
+    auto pick = [](const std::string& given, const std::string& fallback) { return given.empty() ? fallback : given; };
+    texts_.bannerTitle = pick(texts.bannerTitle, defaults.bannerTitle);
+    texts_.bannerLine = pick(texts.bannerLine, defaults.bannerLine);
+    texts_.tag = pick(texts.tag, defaults.tag);
+    texts_.rewardedBody = pick(texts.rewardedBody, defaults.rewardedBody);
+    texts_.interstitialBody = pick(texts.interstitialBody, defaults.interstitialBody);
+    texts_.countdown = pick(texts.countdown, defaults.countdown);
+    texts_.rewardEarned = pick(texts.rewardEarned, defaults.rewardEarned);
+    texts_.backToFire = pick(texts.backToFire, defaults.backToFire);
+    texts_.closeWarning = pick(texts.closeWarning, defaults.closeWarning);
+    texts_.close = pick(texts.close, defaults.close);
+}
+
 void HouseAds::Draw(SDL_Renderer* target) {
     if (!target) return;
     bool banner = BannerOnScreen();
@@ -331,6 +350,9 @@ void HouseAds::Draw(SDL_Renderer* target) {
         const Rect r = kBannerRect;
         DrawPanel(ctx, g.panel, r, 48, {0.17f, 0.15f, 0.32f, 0.95f});
         DrawIcon(ctx, g.iconAd, {r.x + 24, r.y + 15, 120, 120});
+        g.bannerTitle.SetText(texts_.bannerTitle);
+        g.bannerLine.SetText(texts_.bannerLine);
+        g.bannerTag.SetText(texts_.tag);
         DrawLabel(ctx, g.bannerTitle, {r.x + 165, r.y + 66, 740, 64});
         DrawLabel(ctx, g.bannerLine, {r.x + 165, r.y + 22, 740, 44});
         ctx.FillRect({r.x + r.w - 130, r.y + 52, 96, 48}, kGold);
@@ -349,19 +371,18 @@ void HouseAds::Draw(SDL_Renderer* target) {
     const Rect panel{90, 470, 900, 1110};
     DrawPanel(ctx, g.panel, panel, 48, {0.17f, 0.15f, 0.32f, 0.95f});
     DrawIcon(ctx, g.iconAd, {540 - 130, 1280, 260, 260});
+    g.title.SetText(texts_.bannerTitle);
     DrawLabel(ctx, g.title, {130, 1140, 820, 130});
-    g.body.SetText(rewarded ? "A demonstration advertisement made by Vosket. No ad network is involved: "
-                              "sit by the fire for a moment and your reward is yours."
-                            : "A demonstration advertisement made by Vosket. No ad network is involved.");
+    g.body.SetText(rewarded ? texts_.rewardedBody : texts_.interstitialBody);
     DrawLabel(ctx, g.body, {150, 900, 780, 220});
 
     if (!rewarded) {
-        g.countdown.SetText("Back to the fire!");
+        g.countdown.SetText(texts_.backToFire);
         DrawLabel(ctx, g.countdown, {130, 740, 820, 130});
     } else {
         double left = CountdownLeft();
-        g.countdown.SetText(done ? "Reward earned!"
-                                 : "Reward in " + std::to_string(static_cast<int>(std::ceil(left - 1e-6))) + " s");
+        g.countdown.SetText(done ? texts_.rewardEarned
+                                 : CountdownText(texts_.countdown, static_cast<int>(std::ceil(left - 1e-6))));
         DrawLabel(ctx, g.countdown, {130, 760, 820, 110});
         // The bar fills as the countdown runs.
         const Rect bar{190, 720, 700, 26};
@@ -370,11 +391,12 @@ void HouseAds::Draw(SDL_Renderer* target) {
         if (f > 0) ctx.FillRect({bar.x, bar.y, bar.w * f, bar.h}, kEmber);
     }
     if (done) {
+        g.buttonText.SetText(texts_.close);
         DrawPanel(ctx, g.button, kMainButtonRect, 40, kEmber);
         DrawLabel(ctx, g.buttonText, {kMainButtonRect.x, kMainButtonRect.y + 16, kMainButtonRect.w,
                                       kMainButtonRect.h - 24});
     } else {
-        g.hint.SetText("Closing now gives no reward");
+        g.hint.SetText(texts_.closeWarning);
         DrawLabel(ctx, g.hint, {130, 600, 820, 70});
     }
     if (g.roundButton) ctx.DrawTexture(*g.roundButton, {}, kCloseRect, Color::White());

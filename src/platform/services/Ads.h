@@ -159,6 +159,23 @@ enum class RewardedOutcome { Watched, ClosedEarly, FailToLoad, FailToShow };
 
 class HouseAdObject;
 
+// What the house advertisements say. The defaults are English; the game
+// hands over its own texts in the player's language.
+struct HouseAdTexts {
+    std::string bannerTitle = "Demo ad \u2014 Vosket house ad";
+    std::string bannerLine = "A demonstration advertisement";
+    std::string tag = "AD";
+    std::string rewardedBody =
+        "A demonstration advertisement made by Vosket. No ad network is involved: "
+        "sit by the fire for a moment and your reward is yours.";
+    std::string interstitialBody = "A demonstration advertisement made by Vosket. No ad network is involved.";
+    std::string countdown = "Reward in {0} s";  // {0}: whole seconds left
+    std::string rewardEarned = "Reward earned!";
+    std::string backToFire = "Back to the fire!";
+    std::string closeWarning = "Closing now gives no reward";
+    std::string close = "Close";
+};
+
 class HouseAds : public AdService, public std::enable_shared_from_this<HouseAds> {
 public:
     // Game-clock seconds.
@@ -170,7 +187,6 @@ public:
     static constexpr Rect kBannerRect{0, 1770, 1080, 150};
     static constexpr Rect kCloseRect{900, 1730, 140, 140};   // the corner close button
     static constexpr Rect kMainButtonRect{290, 560, 500, 150};  // "Close" once watched
-    static constexpr const char* kBannerText = "Demo ad \u2014 Vosket house ad";
     // What a watched house advertisement pays.
     static constexpr double kRewardAmount = 1;
     static constexpr const char* kRewardType = "Reward";
@@ -196,6 +212,10 @@ public:
     void FailNextLoad(AdFormat format, std::string message = "No fill");
     void SetLoadSeconds(double seconds) { loadSeconds_ = seconds; }
     bool initialized() const { return initialized_; }
+    // Replaces what the banner and the overlays say (an empty text keeps the
+    // default).
+    void SetTexts(const HouseAdTexts& texts);
+    const HouseAdTexts& texts() const { return texts_; }
 
     // The full-screen advertisement on screen.
     enum class Overlay { None, Rewarded, Interstitial };
@@ -247,6 +267,7 @@ private:
     std::optional<RewardedOutcome> scripted_;
     std::array<std::optional<std::string>, 3> failNextLoad_;
     double loadSeconds_ = kDefaultLoadSeconds;
+    HouseAdTexts texts_;
     bool initialized_ = false;
     bool warnedThread_ = false;
     std::unique_ptr<Graphics> graphics_;
