@@ -122,6 +122,74 @@ TEST_F(TextTest, WrapsWithinTheWidth) {
     }
 }
 
+// Where a line may break, per script: "|" marks every place the layout may
+// start a new line, and nowhere else.
+TEST(TextBreaks, PiecesKeepWordsAndCountersWhole) {
+    struct Case {
+        const char* script;
+        const char32_t* marked;
+    };
+    const Case cases[] = {
+        {"English", U"Tap |glowing |firewood |(twigs, |logs)."},
+        {"Russian brackets", U"Цена |(очки |радости): |50"},
+        {"Russian quotes", U"Купить |«Фонарь»?"},
+        {"Spanish marks", U"¿Quitar |el |objeto? |¡Lista!"},
+        {"Korean", U"행복 |포인트 |30개를 |받았어요."},
+        {"Japanese counter", U"10秒|ご|と|に|ハッ|ピー|ポ|イ|ン|ト"},
+        {"Japanese brackets", U"火|は|「消|え|た」|ま|ま。"},
+        {"Japanese small kana", U"ちょっ|と|キャ|ン|プ"},
+        {"Chinese counter", U"每|10秒|获|得|1幸|福|点。"},
+        {"Chinese percent", U"缩|短|15%。"},
+        {"Chinese full-width brackets", U"打|火|石|（50幸|福|点）"},
+        {"Chinese word joiner", U"观|看|广\u2060告"},
+        {"Thai zero-width space", U"ดูโฆษณา\u200b|รับ\u200b|30 |แต้ม"},
+        {"Vietnamese", U"Xem |quảng |cáo |nhận |30 |điểm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::u32string marked = c.marked, text;
+        for (char32_t cp : marked)
+            if (cp != U'|') text += cp;
+        std::u32string got;
+        for (auto [b, e] : BreakPieces(text, 0, text.size())) {
+            if (!got.empty()) got += U'|';
+            got += text.substr(b, e - b);
+        }
+        EXPECT_EQ(EncodeUtf8(got), EncodeUtf8(marked));
+    }
+}
+
+// A paragraph does not end on one CJK character and its full stop when the
+// line before can spare one; a line that has nothing to spare keeps it.
+TEST_F(TextTest, NoLoneCjkCharacterOnTheLastLine) {
+    for (const char* text : {"让火一直燃烧下去。", "火を燃やし続けよう。"}) {
+        SCOPED_TRACE(text);
+        std::u32string cps = DecodeUtf8(text);
+        // Wide enough for all but the last character and the stop.
+        std::string head = EncodeUtf8(cps.substr(0, cps.size() - 2));
+        int maxW = LayoutText(head, 40, false, false, 0, 1).width() + 2;
+        TextLayout lay = LayoutText(text, 40, false, true, maxW, 1);
+        ASSERT_EQ(lay.lines.size(), 2u);
+        std::string last;
+        for (const TextRun& r : lay.lines[1].runs) last += r.text;
+        EXPECT_EQ(DecodeUtf8(last).size(), 3u) << last;
+    }
+    // One character per line leaves nothing to move.
+    TextLayout narrow = LayoutText("火が", 40, false, true, 45, 1);
+    EXPECT_EQ(narrow.lines.size(), 2u);
+}
+
+// The break marks steer the layout and never reach the glyphs.
+TEST_F(TextTest, BreakMarksAreNotDrawn) {
+    TextLayout lay = LayoutText("ดูโฆษณา\u200bรับ 広\u2060告", 40, false, false, 0, 1);
+    ASSERT_EQ(lay.lines.size(), 1u);
+    std::string all;
+    for (const TextRun& r : lay.lines[0].runs) all += r.text;
+    EXPECT_EQ(all.find("\u200b"), std::string::npos);
+    EXPECT_EQ(all.find("\u2060"), std::string::npos);
+    EXPECT_TRUE(LineHasAllGlyphs(lay.lines[0], 40));
+}
+
 TEST_F(TextTest, LineBreaksAndEmptyText) {
     EXPECT_EQ(LayoutText("one\ntwo\n\nfour", 30, false, true, 0, 1).lines.size(), 4u);
     EXPECT_TRUE(LayoutText("", 30, false, true, 100, 1).lines.empty());

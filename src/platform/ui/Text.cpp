@@ -87,18 +87,36 @@ bool IsCombining(char32_t cp) {
            (cp >= 0x1AB0 && cp <= 0x1AFF) || (cp >= 0x20D0 && cp <= 0x20FF);
 }
 
-// No line starts with these.
+// Break marks a text may carry: a zero-width space allows a break where the
+// script has no spaces (Thai), a word joiner forbids one (a CJK word).
+constexpr char32_t kZeroWidthSpace = 0x200B;
+constexpr char32_t kWordJoiner = 0x2060;
+
+// No line starts with these (closing punctuation, small kana, the
+// prolonged sound mark, iteration marks).
 bool NoBreakBefore(char32_t cp) {
-    static const std::u32string kClosing = U"!%),.:;?]}¢°’”‰℃、。々〉》」』】〕゛゜ゝゞ・ヽヾーァィゥェォッャュョヮヵヶぁぃぅぇぉっゃゅょゎ！），．：；？］｝～";
+    static const std::u32string kClosing =
+        U"!%),.:;?]}¢°’”‰℃»…‥、。々〉》」』】〕〙〗゛゜ゝゞ・ヽヾーァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿぁぃぅぇぉっゃゅょゎゕゖ！），．：；？］｝～";
     return kClosing.find(cp) != std::u32string::npos;
 }
-// No line ends with these.
+// No line ends with these (opening brackets and quotes, inverted marks).
 bool NoBreakAfter(char32_t cp) {
-    static const std::u32string kOpening = U"([{‘“〈《「『【〔（［｛";
+    static const std::u32string kOpening = U"([{‘“«¿¡〈《「『【〔〘〖（［｛";
     return kOpening.find(cp) != std::u32string::npos;
 }
 
 bool IsSpace(char32_t cp) { return cp == ' ' || cp == 0x3000 || cp == '\t'; }
+// Where a line may end, the break marks included.
+bool IsBreakSpace(char32_t cp) { return IsSpace(cp) || cp == kZeroWidthSpace; }
+bool IsCjk(char32_t cp) {
+    Script sc = ScriptOf(cp);
+    return sc == Script::Han || sc == Script::Kana;
+}
+// Figures a counter after them stays with (10秒, 15%早く, 1,000点).
+bool IsNumberPart(char32_t cp) {
+    return (cp >= '0' && cp <= '9') || (cp >= 0xFF10 && cp <= 0xFF19) || cp == '.' || cp == ',' || cp == '%' ||
+           cp == 0xFF05;
+}
 
 const char* HarfBuzzScript(Script s) {
     switch (s) {
@@ -319,7 +337,11 @@ std::vector<TextRun> RunsOf(const Shaped& s, size_t begin, size_t end) {
     while (i < end) {
         size_t j = i + 1;
         while (j < end && s.faces[j] == s.faces[i] && s.scripts[j] == s.scripts[i]) ++j;
-        runs.push_back({EncodeUtf8(std::u32string_view(s.cps).substr(i, j - i)), s.faces[i], s.scripts[i]});
+        // The break marks only steer the layout; no face need draw them.
+        std::u32string text;
+        for (size_t k = i; k < j; ++k)
+            if (s.cps[k] != kZeroWidthSpace && s.cps[k] != kWordJoiner) text += s.cps[k];
+        if (!text.empty()) runs.push_back({EncodeUtf8(text), s.faces[i], s.scripts[i]});
         i = j;
     }
     return runs;
@@ -341,28 +363,57 @@ int MeasureRuns(const std::vector<TextRun>& runs, int pixelSize) {
     return total;
 }
 
-// Break opportunities: the text splits into pieces, a line may end after any.
-std::vector<std::pair<size_t, size_t>> Pieces(const Shaped& s, size_t begin, size_t end) {
+size_t TrimEnd(const std::u32string& cps, size_t begin, size_t end) {
+    while (end > begin && IsBreakSpace(cps[end - 1])) --end;
+    return end;
+}
+
+size_t TrimEnd(const Shaped& s, size_t begin, size_t end) { return TrimEnd(s.cps, begin, end); }
+
+// Whether a line of [begin, end) is a lone CJK character (with the
+// punctuation that clings to it), which reads badly as a paragraph's end.
+bool IsLoneCjkCharacter(const std::u32string& cps, size_t begin, size_t end) {
+    end = TrimEnd(cps, begin, end);
+    int characters = 0;
+    bool cjk = false;
+    for (size_t k = begin; k < end; ++k) {
+        if (IsCombining(cps[k]) || NoBreakBefore(cps[k]) || NoBreakAfter(cps[k]) || cps[k] == kWordJoiner) continue;
+        ++characters;
+        cjk = cjk || IsCjk(cps[k]);
+    }
+    return characters == 1 && cjk;
+}
+}  // namespace
+
+std::vector<std::pair<size_t, size_t>> BreakPieces(std::u32string_view cps, size_t begin, size_t end) {
     std::vector<std::pair<size_t, size_t>> out;
+    end = std::min(end, cps.size());
     size_t i = begin;
     while (i < end) {
         size_t j = i;
-        Script sc = ScriptOf(s.cps[j]);
-        bool cjkChar = sc == Script::Han || sc == Script::Kana;
-        if (cjkChar || NoBreakAfter(s.cps[j])) {
-            ++j;
-            // An opening bracket stays with what follows it.
-            while (j < end && NoBreakAfter(s.cps[j - 1])) ++j;
+        // Opening brackets stay with the word or character after them.
+        while (j < end && NoBreakAfter(cps[j])) ++j;
+        if (j < end && IsCjk(cps[j])) {
+            ++j;  // any two CJK characters may part
         } else {
-            while (j < end && !IsSpace(s.cps[j])) {
-                Script n = ScriptOf(s.cps[j]);
-                if (j > i && (n == Script::Han || n == Script::Kana)) break;
+            // A word runs to a space or to a CJK character; a number keeps
+            // the counter that follows it.
+            const size_t word = j;
+            bool number = true;
+            while (j < end && !IsBreakSpace(cps[j])) {
+                if (j > word && IsCjk(cps[j])) {
+                    if (number) ++j;
+                    break;
+                }
+                number = number && IsNumberPart(cps[j]);
                 ++j;
             }
         }
+        // A word joiner holds the next character to this piece.
+        while (j < end && cps[j] == kWordJoiner) j = std::min(end, j + 2);
         // Marks, closing punctuation and spaces stay on the line before.
-        while (j < end && (IsCombining(s.cps[j]) || NoBreakBefore(s.cps[j]))) ++j;
-        while (j < end && IsSpace(s.cps[j])) ++j;
+        while (j < end && (IsCombining(cps[j]) || NoBreakBefore(cps[j]))) ++j;
+        while (j < end && IsBreakSpace(cps[j])) ++j;
         if (j == i) ++j;
         out.push_back({i, j});
         i = j;
@@ -370,10 +421,7 @@ std::vector<std::pair<size_t, size_t>> Pieces(const Shaped& s, size_t begin, siz
     return out;
 }
 
-size_t TrimEnd(const Shaped& s, size_t begin, size_t end) {
-    while (end > begin && IsSpace(s.cps[end - 1])) --end;
-    return end;
-}
+namespace {
 }  // namespace
 
 std::vector<TextRun> SplitRuns(std::string_view text, bool bold) {
@@ -430,10 +478,12 @@ TextLayout LayoutText(std::string_view text, int pixelSize, bool bold, bool wrap
         if (!wrap || maxWidth <= 0) {
             emit(paraStart, paraEnd);
         } else {
+            // The paragraph's line spans, emitted once they are settled.
+            std::vector<std::pair<size_t, size_t>> lines;
             size_t lineStart = paraStart, lineEnd = paraStart;
-            for (auto [b, e] : Pieces(s, paraStart, paraEnd)) {
+            for (auto [b, e] : BreakPieces(s.cps, paraStart, paraEnd)) {
                 if (lineEnd > lineStart && width(lineStart, e) > maxWidth) {
-                    emit(lineStart, lineEnd);
+                    lines.push_back({lineStart, lineEnd});
                     lineStart = b;
                 }
                 lineEnd = e;
@@ -449,11 +499,26 @@ TextLayout LayoutText(std::string_view text, int pixelSize, bool bold, bool wrap
                         cut = next = g;
                     }
                     if (cut >= lineEnd) break;
-                    emit(lineStart, cut);
+                    lines.push_back({lineStart, cut});
                     lineStart = cut;
                 }
             }
-            emit(lineStart, lineEnd);
+            lines.push_back({lineStart, lineEnd});
+            // A lone CJK character on the last line takes the character
+            // before it along, when the line before keeps something.
+            if (lines.size() >= 2 && IsLoneCjkCharacter(s.cps, lines.back().first, lines.back().second)) {
+                auto& prev = lines[lines.size() - 2];
+                auto& last = lines.back();
+                std::vector<std::pair<size_t, size_t>> prevPieces = BreakPieces(s.cps, prev.first, prev.second);
+                if (prevPieces.size() >= 3 && prevPieces.back().second == prev.second) {
+                    size_t moved = prevPieces.back().first;
+                    if (width(moved, last.second) <= maxWidth) {
+                        prev.second = moved;
+                        last.first = moved;
+                    }
+                }
+            }
+            for (auto [b, e] : lines) emit(b, e);
         }
         paraStart = paraEnd + 1;
     }

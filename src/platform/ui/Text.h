@@ -97,9 +97,16 @@ struct TextLayout {
 
 // Splits text into runs of one face each (line breaks stay in the text).
 std::vector<TextRun> SplitRuns(std::string_view text, bool bold);
+// Where lines may break: the text of [begin, end) as consecutive pieces, a
+// line may end after any piece. Breaks fall at spaces (and zero-width
+// spaces, for Thai) and between CJK characters, never before closing
+// punctuation or small kana, never after an opening bracket, never between
+// a number and the CJK counter after it, nor across a word joiner.
+std::vector<std::pair<size_t, size_t>> BreakPieces(std::u32string_view text, size_t begin, size_t end);
 // Lays text out in lines no wider than maxWidth pixels (<= 0: no limit).
-// Breaks at spaces, between CJK characters, and inside a word (by grapheme)
-// only when the word alone is too wide.
+// Breaks between pieces (above), and inside a word (by grapheme) only when
+// the word alone is too wide; a paragraph does not end on a lone CJK
+// character when the line before can give it a companion.
 // Text is laid out at most this many pixels tall a line.
 constexpr int kMaxTextPixelSize = 1024;
 TextLayout LayoutText(std::string_view text, int pixelSize, bool bold, bool wrap, int maxWidth, float lineSpacing);
