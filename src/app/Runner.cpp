@@ -119,7 +119,10 @@ int RunGame(const Options& options, const char* argv0) {
 #ifdef __EMSCRIPTEN__
         engine.SetBackend(std::make_unique<platform::WebBackend>(options.renderer));
 #else
-        engine.SetBackend(std::make_unique<platform::SdlBackend>(options.renderer));
+        auto backend = std::make_unique<platform::SdlBackend>(options.renderer);
+        backend->SetIcon("Textures/Icon/app_icon");
+        backend->RememberPlacement((fs::path(dataDir) / "window.ini").string(), options.width == 0);
+        engine.SetBackend(std::move(backend));
 #endif
     }
     if (!engine.Init()) {

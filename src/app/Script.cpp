@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "app/Screenshots.h"
@@ -100,9 +101,14 @@ void RegisterBuiltins() {
         return {};
     });
     ScriptRunner::RegisterCommand("key", [](const ScriptLine& l) -> std::string {
-        if (l.args.size() != 1 || l.args[0] != "back") return "key takes: back";
-        InputState::Main().KeyEvent(platform::Key::Back, true);
-        ScriptRunner::Main().Later(1, [] { InputState::Main().KeyEvent(platform::Key::Back, false); });
+        // back: the phone's back key; escape, enter: the desktop's keys.
+        static const std::map<std::string, platform::Key> keys{
+            {"back", platform::Key::Back}, {"escape", platform::Key::Escape}, {"enter", platform::Key::Return}};
+        auto it = l.args.size() == 1 ? keys.find(l.args[0]) : keys.end();
+        if (it == keys.end()) return "key takes: back, escape or enter";
+        const platform::Key key = it->second;
+        InputState::Main().KeyEvent(key, true);
+        ScriptRunner::Main().Later(1, [key] { InputState::Main().KeyEvent(key, false); });
         return {};
     });
     ScriptRunner::RegisterCommand("hold", [](const ScriptLine& l) -> std::string {

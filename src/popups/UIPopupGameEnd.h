@@ -2,6 +2,7 @@
 // Shown when the fire has gone out: how long it burned, and two ways to light
 // it again, a fire stone for happy points or a rewarded advertisement. The
 // stage, its parent, lights the fire on the answers.
+#include <vector>
 #include <string>
 
 #include "game/Define.h"
@@ -13,6 +14,7 @@ class UIPopupGameEnd : public UIPopupBase {
 public:
     static constexpr const char* kFullTypeName = "Framework.UI.UIPopupGameEnd";
     std::string UIID() const override { return kFullTypeName; }
+    std::vector<std::string> CloseButtons() const override { return {"btn_close"}; }
 
     bool OnEnter() override;
     bool RegisterControls() override;

@@ -1,6 +1,7 @@
 #pragma once
 // Asks whether to take a placed item away from the fire. OK answers
 // UI_MESSAGE_MSGBOX_REMOVE_ITEM with the item's slot; cancel only closes.
+#include <vector>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,7 @@ class UIPopupItemMsg : public UIPopupBase {
 public:
     static constexpr const char* kFullTypeName = "Framework.UI.UIPopupItemMsg";
     std::string UIID() const override { return kFullTypeName; }
+    std::vector<std::string> CloseButtons() const override { return {"btn_cancel"}; }
 
     bool RegisterControls() override;
     void UnRegisterControls() override;

@@ -2,6 +2,7 @@
 // The general message box: a message with OK and cancel, or one confirm
 // button. The answer goes to the parent as UI_MESSAGE_MSGBOX_OK, _CANCEL or
 // _CONFIRM, with the caller's UIID, and the box closes one frame later.
+#include <vector>
 #include <string>
 
 #include "game/Define.h"
@@ -13,6 +14,8 @@ class UIPopupMsgBox : public UIPopupBase {
 public:
     static constexpr const char* kFullTypeName = "Framework.UI.UIPopupMsgBox";
     std::string UIID() const override { return kFullTypeName; }
+    std::vector<std::string> CloseButtons() const override { return {"btn_cancel", "btn_confirm"}; }
+    std::vector<std::string> DefaultButtons() const override { return {"btn_ok", "btn_confirm"}; }
 
     bool OnEnter() override;
     bool RegisterControls() override;

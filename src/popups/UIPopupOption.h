@@ -2,6 +2,7 @@
 // The settings: music and sound effects on or off, the language for the next
 // start, and the developer panel. Every change is saved when it is made; a
 // short cool-down after each tap swallows double taps.
+#include <vector>
 #include <array>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ public:
     static constexpr const char* kFullTypeName = "Framework.UI.UIPopupOption";
     static constexpr float kClickCoolDown = 0.2f;
     std::string UIID() const override { return kFullTypeName; }
+    // Escape closes the developer panel first, then the popup.
+    std::vector<std::string> CloseButtons() const override { return {"btn_close", "btn_Back"}; }
 
     bool OnEnter() override;
     bool RegisterControls() override;

@@ -4,6 +4,7 @@
 // of the buy kind; with too few happy points it only closes), close cancels,
 // and the advertisement button asks for a rewarded advertisement whose result
 // reaches the store through this popup.
+#include <vector>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ class UIPopupShopMsg : public UIPopupBase {
 public:
     static constexpr const char* kFullTypeName = "Framework.UI.UIPopupShopMsg";
     std::string UIID() const override { return kFullTypeName; }
+    std::vector<std::string> CloseButtons() const override { return {"btn_close"}; }
 
     bool RegisterControls() override;
     void UnRegisterControls() override;

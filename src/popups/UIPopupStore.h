@@ -3,6 +3,7 @@
 // row, in three views (every item, the equipment of one spot by the fire, the
 // fire elements and umbrellas). A cell opens the purchase popup; its answer
 // (buy, or a rewarded advertisement) comes back through ReceiveMessage.
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,7 @@ public:
     static constexpr int kAdClosedPoints = 5;
 
     std::string UIID() const override { return kFullTypeName; }
+    std::vector<std::string> CloseButtons() const override { return {"btn_close"}; }
     bool RegisterControls() override;
     void UnRegisterControls() override;
     void ReceiveMessage(int nMessage, const std::string& szCallUID, int nValue) override;

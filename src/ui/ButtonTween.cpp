@@ -28,13 +28,15 @@ void ButtonTween::Update() {
     if (pressed && !held_) OnPointerDown();
     else if (!pressed && held_) OnPointerUp();
 
-    if (t_ == 0 && !held_) {
+    const bool hovered = button && button->isHovered() && button->IsInteractable() && !held_;
+    if (t_ == 0 && hover_ == 0 && !held_ && !hovered) {
         restScale_ = transform().localScale;  // adopt any change made at rest
         return;
     }
     const float step = duration > 0 ? platform::Time::unscaledDeltaTime() / duration : 1.0f;
     t_ = std::clamp(t_ + (held_ ? step : -step), 0.0f, 1.0f);
-    const float s = 1.0f + (pressScale - 1.0f) * t_;
+    hover_ = std::clamp(hover_ + (hovered ? step : -step), 0.0f, 1.0f);
+    const float s = (1.0f + (pressScale - 1.0f) * t_) * (1.0f + (hoverScale - 1.0f) * hover_);
     transform().localScale = {restScale_.x * s, restScale_.y * s, restScale_.z};
 }
 

@@ -16,6 +16,7 @@ public:
     platform::UIEvent<> EventOnPointerDown;
     platform::UIEvent<> EventOnPointerUp;
     float pressScale = 0.94f;
+    float hoverScale = 1.04f;  // under the mouse, on the desktop
     float duration = 0.08f;
 
     void OnCreate() override;
@@ -27,6 +28,7 @@ public:
 private:
     platform::Vec3 restScale_ = platform::Vec3::One();
     float t_ = 0;  // 0 at rest, 1 fully pressed
+    float hover_ = 0;  // 0 at rest, 1 fully lifted under the mouse
     bool held_ = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "app/CommonData.h"
 #include "app/ResourceMgr.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/media/Camera.h"
@@ -38,6 +39,10 @@ bool UIMgr::Initialize(const Ref<Transform>& refParent) {
     CreateUI(Framework::Scene::STAGE, "Framework.UI.UIStage");
     FadeObjSetting();
     SetHideFlags(platform::HideNone);
+    // The desktop's Escape is the back key only while no popup is open;
+    // over a popup it is that popup's close or cancel (Update).
+    platform::InputState::Main().SetKeyAlias(platform::Key::Escape, platform::Key::Back,
+                                             [] { return !UIMgr::Exists() || UIMgr::Instance().GetPopupCount() == 0; });
     return true;
 }
 
@@ -86,6 +91,7 @@ bool UIMgr::FadeObjSetting() {
 }
 
 void UIMgr::Terminate() {
+    platform::InputState::Main().SetKeyAlias(platform::Key::Escape, platform::Key::Back, {});
     StopAllSequences();
     DestroyUIs();
     ReleaseComponent();
@@ -265,7 +271,20 @@ platform::Sequence UIMgr::GoStageSceneSequence() {
 }
 
 void UIMgr::Update() {
+    PressPopupKeys();
     if (_currentUI) _currentUI->OnUpdate();
+}
+
+void UIMgr::PressPopupKeys() {
+    if (_stackPopup.empty()) return;
+    const Ref<UIPopupBase>& top = _stackPopup.back();
+    if (!top) return;
+    // An Escape that went down as the back key (no popup was open then)
+    // stays the back key.
+    if (platform::Input::GetKeyDown(platform::Key::Escape) && !platform::Input::GetKeyDown(platform::Key::Back))
+        top->PressCloseButton();
+    else if (platform::Input::GetKeyDown(platform::Key::Return))
+        top->PressDefaultButton();
 }
 
 void UIMgr::OnPause(bool pause) {

@@ -109,6 +109,8 @@ public:
 
     // Engine hooks, forwarded to the current screen.
     void Update() override;
+    // Escape and Enter on the top popup (its close and default buttons).
+    void PressPopupKeys();
     void OnPause(bool pause) override;
     void OnFocus(bool focus) override;
 

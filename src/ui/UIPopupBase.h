@@ -2,6 +2,9 @@
 // The base of every popup: a screen that registers its controls as soon as it
 // is built and that draws above the screens and earlier popups by taking a
 // canvas sorting order from a shared counter (10 to 100, then 10 again).
+#include <string>
+#include <vector>
+
 #include "ui/UIBase.h"
 
 namespace Framework::UI {
@@ -20,6 +23,12 @@ public:
     // then: a popup that opened above it meanwhile stays.
     void CloseThisPopup();
 
+    // The desktop's keys on the top popup: Escape presses its close or
+    // cancel button, Enter its default one; the first of the named buttons
+    // that is shown and can be pressed takes it. False: none could.
+    bool PressCloseButton() { return PressFirstShown(CloseButtons()); }
+    bool PressDefaultButton() { return PressFirstShown(DefaultButtons()); }
+
     int PopupID() const { return _popupIDOfThis; }
     void SetPopupID(int v) { _popupIDOfThis = v; }
 
@@ -27,7 +36,14 @@ public:
     static int NextPopupID() { return _popupID; }
     static void SetNextPopupID(int v) { _popupID = v; }
 
+protected:
+    // The buttons Escape and Enter stand for, in order of preference.
+    virtual std::vector<std::string> CloseButtons() const { return {}; }
+    virtual std::vector<std::string> DefaultButtons() const { return {}; }
+
 private:
+    bool PressFirstShown(const std::vector<std::string>& names);
+
     static inline int _popupID = 10;
     int _popupIDOfThis = 0;
 };

@@ -77,19 +77,26 @@ TEST_F(SdlBackendTest, WheelIsATwoFingerPinchThatSpreadsForUp) {
     EXPECT_EQ(InputState::Main().GetTouch(0).phase, TouchPhase::Ended);
 }
 
-TEST_F(SdlBackendTest, EscapeAndBackspaceAreTheBackKey) {
-    for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_BACKSPACE}) {
+// Escape and Backspace are the desktop's Escape (the game makes it the back
+// key when no popup is open); the phone's back key stays the back key.
+TEST_F(SdlBackendTest, EscapeBackspaceAndThePhonesBackKey) {
+    struct Case {
+        SDL_Keycode sym;
+        Key key;
+    };
+    for (Case c : {Case{SDLK_ESCAPE, Key::Escape}, Case{SDLK_BACKSPACE, Key::Escape}, Case{SDLK_AC_BACK, Key::Back},
+                   Case{SDLK_KP_ENTER, Key::Return}}) {
         SDL_Event down{};
         down.type = SDL_KEYDOWN;
-        down.key.keysym.sym = k;
+        down.key.keysym.sym = c.sym;
         Push(down);
         Poll();
-        EXPECT_TRUE(InputState::Main().GetKeyDown(Key::Back));
+        EXPECT_TRUE(InputState::Main().GetKeyDown(c.key)) << SDL_GetKeyName(c.sym);
         SDL_Event up = down;
         up.type = SDL_KEYUP;
         Push(up);
         Poll();
-        EXPECT_TRUE(InputState::Main().GetKeyUp(Key::Back));
+        EXPECT_TRUE(InputState::Main().GetKeyUp(c.key)) << SDL_GetKeyName(c.sym);
     }
 }
 

@@ -156,6 +156,36 @@ TEST_F(RoutingTest, PressedLookWhileHeld) {
     EXPECT_EQ(face->color, own);  // the tint never touches the graphic's own colour
 }
 
+// Only a real mouse hovers: the top button under it shows its highlighted
+// tint until the mouse moves off it or leaves the window; a touch never does.
+TEST_F(RoutingTest, HoverUnderTheMouseOnly) {
+    Ref<Button> back = root->transform().Find("Back")->object().GetComponent<Button>();
+    Ref<Button> front = root->transform().Find("Front")->object().GetComponent<Button>();
+    Ref<Image> face = front->object().GetComponent<Image>();
+    InputState::Main().TouchDown(0, {540 + 150, 960});
+    Frame();
+    InputState::Main().TouchUp(0, {540 + 150, 960});
+    Frame();
+    EXPECT_FALSE(front->isHovered()) << "a touch is no hover";
+
+    struct Case {
+        Vec2 at;
+        bool back, front;
+    };
+    for (const Case c : {Case{{540 + 150, 960}, false, true}, Case{{540 - 250, 960}, true, false},
+                         Case{{540 + 300, 960}, false, false}, Case{{540 + 150, 960}, false, true}}) {
+        InputState::Main().MouseMove(c.at);
+        Frame();
+        EXPECT_EQ(back->isHovered(), c.back) << c.at.x;
+        EXPECT_EQ(front->isHovered(), c.front) << c.at.x;
+    }
+    EXPECT_EQ(face->stateTint, front->highlightedColor);
+    InputState::Main().MouseLeave();
+    Frame();
+    EXPECT_FALSE(front->isHovered());
+    EXPECT_EQ(face->stateTint, front->normalColor);
+}
+
 // A list of rows in a clipped viewport.
 const char* kScroll = R"(<Node name="Canvas"><RectTransform/><Canvas/>
   <Node name="List"><RectTransform size="600 500"/><Image color="#101020"/>

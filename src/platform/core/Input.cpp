@@ -14,6 +14,7 @@ void InputState::TouchMove(int id, Vec2 pos) { events_.push_back({Event::Move, i
 void InputState::TouchUp(int id, Vec2 pos) { events_.push_back({Event::Up, id, pos}); }
 void InputState::TouchCancel(int id) { events_.push_back({Event::Cancel, id, {}}); }
 void InputState::MouseMove(Vec2 pos) { events_.push_back({Event::MouseMove, 0, pos}); }
+void InputState::MouseLeave() { events_.push_back({Event::MouseLeave, 0, {}}); }
 void InputState::MouseButton(int button, bool down) {
     events_.push_back({down ? Event::MouseDown : Event::MouseUp, button, {}});
 }
@@ -28,7 +29,32 @@ void InputState::Wheel(float amount) {
     events_.push_back(e);
 }
 
-void InputState::Reset() { *this = InputState(); }
+void InputState::Reset() {
+    std::map<Key, Alias> aliases = std::move(aliases_);
+    *this = InputState();
+    for (auto& [from, alias] : aliases) alias.holding = false;
+    aliases_ = std::move(aliases);
+}
+
+void InputState::SetKeyAlias(Key from, Key to, std::function<bool()> when) {
+    // A key held through the alias is let go with it.
+    if (auto it = aliases_.find(from); it != aliases_.end() && it->second.holding) ApplyKey(it->second.to, false);
+    if (!when) {
+        aliases_.erase(from);
+        return;
+    }
+    aliases_[from] = Alias{to, std::move(when), false};
+}
+
+void InputState::ApplyKey(Key key, bool down) {
+    if (down && !keys_.count(key)) {
+        keys_.insert(key);
+        keysDown_.insert(key);
+    } else if (!down && keys_.count(key)) {
+        keys_.erase(key);
+        keysUp_.insert(key);
+    }
+}
 
 Touch InputState::GetTouch(int index) const {
     if (index < 0 || index >= touchCount()) return {};
@@ -54,6 +80,7 @@ void InputState::BeginFrame() {
     keysUp_.clear();
     for (int i = 0; i < 3; ++i) buttonsDown_[i] = buttonsUp_[i] = false;
     wheel_ = 0;
+    mouseMoved_ = false;
 
     // Apply events; a touch or button that already changed this frame keeps
     // its later events for the next frame.
@@ -109,7 +136,12 @@ void InputState::BeginFrame() {
                 touched.insert(e.id);
                 break;
             }
-            case Event::MouseMove: mouse_ = e.pos; break;
+            case Event::MouseMove:
+                mouse_ = e.pos;
+                mouseOver_ = true;
+                mouseMoved_ = true;
+                break;
+            case Event::MouseLeave: mouseOver_ = false; break;
             case Event::MouseDown:
             case Event::MouseUp: {
                 int b = e.id;
@@ -133,13 +165,17 @@ void InputState::BeginFrame() {
                     break;
                 }
                 bool down = e.kind == Event::KeyDown;
-                if (down && !keys_.count(e.key)) {
-                    keys_.insert(e.key);
-                    keysDown_.insert(e.key);
-                } else if (!down && keys_.count(e.key)) {
-                    keys_.erase(e.key);
-                    keysUp_.insert(e.key);
+                if (auto a = aliases_.find(e.key); a != aliases_.end()) {
+                    Alias& alias = a->second;
+                    if (down && !keys_.count(e.key) && alias.when && alias.when()) {
+                        alias.holding = true;
+                        ApplyKey(alias.to, true);
+                    } else if (!down && alias.holding) {
+                        alias.holding = false;
+                        ApplyKey(alias.to, false);
+                    }
                 }
+                ApplyKey(e.key, down);
                 keysChanged.insert(e.key);
                 break;
             }

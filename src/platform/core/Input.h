@@ -3,6 +3,8 @@
 // screen pixels with the origin at the bottom left. Back ends and scripts
 // feed events into InputState; each frame turns them into phases.
 #include <deque>
+#include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -19,7 +21,9 @@ struct Touch {
     Vec2 deltaPosition;
 };
 
-enum class Key { Back, F1, F2, F11, Space, Return, Left, Right, Up, Down, Ctrl, Other };
+// Back is the phone's back key; Escape is the desktop's (Escape, Backspace),
+// which the game routes itself (see SetKeyAlias).
+enum class Key { Back, F1, F2, F11, Space, Return, Left, Right, Up, Down, Ctrl, Escape, Other };
 
 class InputState {
 public:
@@ -33,18 +37,30 @@ public:
     void TouchUp(int id, Vec2 pos);
     void TouchCancel(int id);
     void MouseMove(Vec2 pos);
+    // The pointer left the window (a hover ends).
+    void MouseLeave();
     void MouseButton(int button, bool down);
     void KeyEvent(Key key, bool down);
     void Wheel(float amount);
 
     // Called by the frame loop before anything reads input.
     void BeginFrame();
+    // Forgets every key, touch and button; aliases stay.
     void Reset();
+
+    // A press of `from` is also a press of `to` (until `from` is released)
+    // when `when` says so at the moment of the press; an empty `when`
+    // removes the alias.
+    void SetKeyAlias(Key from, Key to, std::function<bool()> when);
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
     Touch GetTouch(int index) const;
     const std::vector<Touch>& touches() const { return touches_; }
     Vec2 mousePosition() const { return mouse_; }
+    // A real mouse is over the window (a pointer that can hover), and
+    // whether it moved this frame.
+    bool mouseOverWindow() const { return mouseOver_; }
+    bool mouseMoved() const { return mouseMoved_; }
     bool GetMouseButton(int b) const;
     bool GetMouseButtonDown(int b) const;
     bool GetMouseButtonUp(int b) const;
@@ -56,15 +72,25 @@ public:
 
 private:
     struct Event {
-        enum Kind { Down, Move, Up, Cancel, MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Wheel } kind;
+        enum Kind { Down, Move, Up, Cancel, MouseMove, MouseLeave, MouseDown, MouseUp, KeyDown, KeyUp, Wheel } kind;
         int id = 0;
         Vec2 pos;
         Key key = Key::Other;
         float amount = 0;
     };
+    struct Alias {
+        Key to = Key::Other;
+        std::function<bool()> when;
+        bool holding = false;  // the press of `from` now held is also one of `to`
+    };
+    void ApplyKey(Key key, bool down);
+
     std::deque<Event> events_;
     std::vector<Touch> touches_;
     Vec2 mouse_;
+    bool mouseOver_ = false;
+    bool mouseMoved_ = false;
+    std::map<Key, Alias> aliases_;
     bool buttons_[3] = {false, false, false};
     bool buttonsDown_[3] = {false, false, false};
     bool buttonsUp_[3] = {false, false, false};

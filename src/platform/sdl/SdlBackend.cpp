@@ -1,9 +1,16 @@
 #include "platform/sdl/SdlBackend.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <thread>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 #include <SDL_syswm.h>
 
@@ -11,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/media/SoftTarget.h"
 #include "platform/media/Texture.h"
+#include "platform/resources/ResourceStore.h"
 #include "platform/services/Gallery.h"
 #include "platform/ui/Text.h"
 
@@ -23,13 +31,14 @@ constexpr float kWheelPinchStep = 40.0f;    // pixels per wheel notch
 Key MapKey(SDL_Keycode k) {
     switch (k) {
         case SDLK_ESCAPE:
-        case SDLK_BACKSPACE:
+        case SDLK_BACKSPACE: return Key::Escape;
         case SDLK_AC_BACK: return Key::Back;
         case SDLK_F1: return Key::F1;
         case SDLK_F2: return Key::F2;
         case SDLK_F11: return Key::F11;
         case SDLK_SPACE: return Key::Space;
-        case SDLK_RETURN: return Key::Return;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Return;
         case SDLK_LEFT: return Key::Left;
         case SDLK_RIGHT: return Key::Right;
         case SDLK_UP: return Key::Up;
@@ -51,6 +60,40 @@ std::string GlRendererString() {
     const unsigned char* name = getString(kGlRenderer);
     return name ? reinterpret_cast<const char*>(name) : std::string();
 }
+
+constexpr int kMinWindowW = 180, kMinWindowH = 320;
+constexpr int kIconSize = 128;
+
+// "key=value" lines; anything else is skipped.
+std::map<std::string, int> ReadIntLines(const std::string& file) {
+    std::map<std::string, int> out;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        try {
+            size_t used = 0;
+            const std::string value = line.substr(eq + 1);
+            const int v = std::stoi(value, &used);
+            if (used == value.size() || value.find_first_not_of(" \r", used) == std::string::npos)
+                out[line.substr(0, eq)] = v;
+        } catch (const std::exception&) {
+        }
+    }
+    return out;
+}
+
+// Whether a window at r could be grabbed: its top strip lies on a display.
+bool ReachableOnSomeDisplay(const SDL_Rect& r) {
+    const SDL_Rect top{r.x, r.y, std::min(r.w, 96), 48};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds, overlap;
+        if (SDL_GetDisplayUsableBounds(i, &bounds) != 0 && SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        if (SDL_IntersectRect(&top, &bounds, &overlap) && overlap.w >= 32 && overlap.h >= 24) return true;
+    }
+    return false;
+}
 }  // namespace
 
 bool IsSoftwareRasteriser(const std::string& sdlRendererName, const std::string& glRenderer) {
@@ -71,13 +114,16 @@ bool SdlBackend::Init(ScreenSettings& screen) {
     }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    window_ = SDL_CreateWindow("Vosket", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width, screen.height,
-                               WindowFlags());
+    RestorePlacement(screen);
+    if (normal_.w == 0) normal_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width, screen.height};
+    window_ = SDL_CreateWindow("Vosket", normal_.x, normal_.y, screen.width, screen.height, WindowFlags());
     if (!window_) {
         Log::Error(std::string("SDL window failed : ") + SDL_GetError());
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, 180, 320);
+    SDL_SetWindowMinimumSize(window_, kMinWindowW, kMinWindowH);
+    ApplyIcon();
+    if (screen.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (choice_ != RendererChoice::Soft) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
         if (screen.vSyncCount > 0) flags |= SDL_RENDERER_PRESENTVSYNC;
@@ -178,9 +224,96 @@ void SdlBackend::WaitWhileAway(Engine& engine) {
                    static_cast<Uint64>(SDL_GetPerformanceFrequency() / std::max(1, engine.screen().targetFrameRate));
 }
 
+void SdlBackend::ApplyIcon() {
+    if (iconPath_.empty() || !window_) return;
+    auto bytes = ResourceStore::Main().ReadBytes(iconPath_, {".svg", ".png"});
+    SDL_Surface* icon = nullptr;
+    if (bytes) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+        const bool svg = bytes->find("<svg") != std::string::npos;
+        icon = svg ? IMG_LoadSizedSVG_RW(rw, kIconSize, kIconSize) : IMG_Load_RW(rw, 0);
+        SDL_RWclose(rw);
+    }
+    if (!icon) {
+        Log::Warning("The window icon could not be loaded : " + iconPath_);
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+void SdlBackend::RestorePlacement(ScreenSettings& screen) {
+    if (placementFile_.empty()) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(placementFile_, ec)) return;
+    const std::map<std::string, int> v = ReadIntLines(placementFile_);
+    auto get = [&v](const char* key, int fallback) {
+        auto it = v.find(key);
+        return it == v.end() ? fallback : it->second;
+    };
+    SDL_Rect r{get("x", SDL_WINDOWPOS_CENTERED), get("y", SDL_WINDOWPOS_CENTERED), get("width", 0), get("height", 0)};
+    if (r.w < kMinWindowW || r.h < kMinWindowH || r.w > 16384 || r.h > 16384) {
+        Log::Info("Window placement ignored (no usable size) : " + placementFile_);
+        return;
+    }
+    if (!placementKeepsSize_) {
+        r.w = screen.width;
+        r.h = screen.height;
+    }
+    // A place on a monitor that is gone (or off every screen) is dropped;
+    // the window opens centred, at its remembered size.
+    if (!ReachableOnSomeDisplay(r)) r.x = r.y = SDL_WINDOWPOS_CENTERED;
+    normal_ = r;
+    placementKnown_ = true;
+    screen.width = r.w;
+    screen.height = r.h;
+    screen.fullscreen = get("fullscreen", 0) != 0;
+}
+
+void SdlBackend::NotePlacement() {
+    if (!window_) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+        return;
+    SDL_GetWindowPosition(window_, &normal_.x, &normal_.y);
+    SDL_GetWindowSize(window_, &normal_.w, &normal_.h);
+    placementKnown_ = true;
+}
+
+void SdlBackend::SavePlacement() const {
+    if (placementFile_.empty() || !window_ || !placementKnown_) return;
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    std::ostringstream text;
+    text << "x=" << normal_.x << "\ny=" << normal_.y << "\nwidth=" << normal_.w << "\nheight=" << normal_.h
+         << "\nfullscreen=" << (fullscreen ? 1 : 0) << "\n";
+    // Written beside and renamed over, so a crash leaves the old file whole.
+    const std::string tmp = placementFile_ + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << text.str();
+        if (!out.flush()) {
+            Log::Warning("The window placement could not be written : " + placementFile_);
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, placementFile_, ec);
+    if (ec) Log::Warning("The window placement could not be written : " + placementFile_);
+}
+
 void SdlBackend::ApplySettings(const ScreenSettings& screen) {
     if (!window_) return;
-    SDL_SetWindowFullscreen(window_, screen.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    const bool isFullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (isFullscreen != screen.fullscreen) {
+        if (screen.fullscreen) NotePlacement();
+        SDL_SetWindowFullscreen(window_, screen.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // Without a window manager no resize event may follow; back in a
+        // window, it takes its remembered size and place again.
+        if (!screen.fullscreen && normal_.w > 0) {
+            SDL_SetWindowSize(window_, normal_.w, normal_.h);
+            SDL_SetWindowPosition(window_, normal_.x, normal_.y);
+        }
+    }
     if (screen.sleepTimeout == -1) SDL_DisableScreenSaver();
     else SDL_EnableScreenSaver();
     if (renderer_ && !soft_) SDL_RenderSetVSync(renderer_, screen.vSyncCount > 0 ? 1 : 0);
@@ -216,7 +349,7 @@ Vec2 SdlBackend::ToScreen(int x, int y) const {
 
 void SdlBackend::UpdateSize(Engine& engine) {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
     engine.screen().width = w;
     engine.screen().height = h;
 }
@@ -277,7 +410,12 @@ void SdlBackend::PollEvents(Engine& engine) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED: engine.NotifyFocus(true); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: engine.NotifyFocus(false); break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: UpdateSize(engine); break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        UpdateSize(engine);
+                        NotePlacement();
+                        break;
+                    case SDL_WINDOWEVENT_MOVED: NotePlacement(); break;
+                    case SDL_WINDOWEVENT_LEAVE: in.MouseLeave(); break;
                     default: break;
                 }
                 UpdateAway(engine, wasAway);
@@ -339,6 +477,7 @@ void SdlBackend::PollEvents(Engine& engine) {
                 if (e.key.keysym.sym == SDLK_F11) {
                     engine.screen().fullscreen = !engine.screen().fullscreen;
                     ApplySettings(engine.screen());
+                    UpdateSize(engine);
                 }
                 in.KeyEvent(MapKey(e.key.keysym.sym), true);
                 break;
@@ -358,6 +497,9 @@ void SdlBackend::PollEvents(Engine& engine) {
             default: break;
         }
     }
+    // The drawable size is read every frame: a fullscreen switch or a resize
+    // that no event reports (no window manager) still reaches the picture.
+    UpdateSize(engine);
 }
 
 void SdlBackend::Present() {
@@ -415,6 +557,10 @@ void SdlBackend::ShowFailureInWindow(const std::string& message) {
 }
 
 void SdlBackend::Shutdown() {
+    if (window_) {
+        NotePlacement();
+        SavePlacement();
+    }
     if (renderer_) {
         SoftTarget::Detach(renderer_);
         Texture::ReleaseRenderer(renderer_);

@@ -40,6 +40,15 @@ public:
     bool DrawsThroughSoftTarget() const { return soft_; }
     SDL_Window* Window() const { return window_; }
 
+    // Before Init: the window's icon (a resource path, SVG or raster art).
+    void SetIcon(std::string resourcePath) { iconPath_ = std::move(resourcePath); }
+    // Before Init: where the window's size and place are kept between runs
+    // (empty: not kept); keepSize false when the size was asked for.
+    void RememberPlacement(std::string file, bool keepSize) {
+        placementFile_ = std::move(file);
+        placementKeepsSize_ = keepSize;
+    }
+
 protected:
     // The window's creation flags (the browser's canvas is sized by the page).
     virtual Uint32 WindowFlags() const { return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI; }
@@ -48,6 +57,10 @@ protected:
     // After a change of minimised, hidden or covered: the pause path.
     void UpdateAway(Engine& engine, bool wasAway);
     void ShowFailureInWindow(const std::string& message);
+    void ApplyIcon();
+    void RestorePlacement(ScreenSettings& screen);
+    void NotePlacement();
+    void SavePlacement() const;
     Vec2 ToScreen(int x, int y) const;
     void UpdateSize(Engine& engine);
     void BeginPinch(Vec2 center, float distance);
@@ -74,6 +87,14 @@ protected:
     Vec2 pinchCenter_;
     Vec2 pinchAnchor_;
     float pinchDistance_ = 0;
+
+    std::string iconPath_;
+    std::string placementFile_;
+    bool placementKeepsSize_ = true;
+    // The last size and place of the window while neither fullscreen nor
+    // maximised, in the desktop's window coordinates.
+    SDL_Rect normal_{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0};
+    bool placementKnown_ = false;
 };
 
 }  // namespace platform

@@ -538,7 +538,7 @@ void HouseAds::TakeInput(InputState& input) {
     for (const Touch& t : input.touches())
         if (t.phase == TouchPhase::Began) press = t.position;
     if (!press && input.GetMouseButtonDown(0)) press = input.mousePosition();
-    const bool back = input.GetKeyDown(Key::Back);
+    const bool back = input.GetKeyDown(Key::Back) || input.GetKeyDown(Key::Escape);
     // Nothing of this frame reaches the game; the release that follows a
     // press finds no touch and no button down, so it is dropped too.
     input.Reset();

@@ -26,9 +26,11 @@ void Button::Start() {
 void Button::Update() { ApplyLook(); }
 
 Color Button::CurrentTint() const {
-    if (transition != Transition::ColorTint && transition != Transition::Both) return Color::White();
-    if (!IsInteractable()) return disabledColor;
-    return pressed_ ? pressedColor : normalColor;
+    const bool tints = transition == Transition::ColorTint || transition == Transition::Both;
+    if (!IsInteractable()) return tints ? disabledColor : Color::White();
+    if (pressed_) return tints ? pressedColor : Color::White();
+    if (hovered_) return highlightedColor;
+    return tints ? normalColor : Color::White();
 }
 
 void Button::ApplyLook() {
@@ -63,6 +65,19 @@ bool Button::OnPointerDown(PointerEvent& e) {
 void Button::OnPointerUp(PointerEvent& e) {
     (void)e;
     pressed_ = false;
+    ApplyLook();
+}
+
+bool Button::OnPointerEnter(PointerEvent& e) {
+    (void)e;
+    hovered_ = true;
+    ApplyLook();
+    return true;
+}
+
+void Button::OnPointerExit(PointerEvent& e) {
+    (void)e;
+    hovered_ = false;
     ApplyLook();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Button: a press and a release over the same button clicks it. Pressed and
 // disabled looks come from a colour tint on the target graphic, a sprite
-// swap, or both.
+// swap, or both; under the mouse it shows its highlighted tint (whatever the
+// transition, since there is no hover sprite).
 #include <memory>
 
 #include "platform/ui/EventSystem.h"
@@ -21,6 +22,8 @@ public:
     Ref<Graphic> targetGraphic;
     Color normalColor = Color::White();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    // Under the mouse (desktop): a warm lift of the art.
+    Color highlightedColor{1, 0.93f, 0.8f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     std::shared_ptr<Sprite> pressedSprite;
     std::shared_ptr<Sprite> disabledSprite;
@@ -28,6 +31,7 @@ public:
     bool IsInteractable() const;
     void SetInteractable(bool on) { interactable = on; }
     bool isPressed() const { return pressed_; }
+    bool isHovered() const { return hovered_; }
     // Clicks as if tapped (ignores interactable, as a script would).
     void Click() { onClick.Invoke(); }
 
@@ -40,10 +44,13 @@ public:
     bool OnPointerDown(PointerEvent& e) override;
     void OnPointerUp(PointerEvent& e) override;
     void OnPointerClick(PointerEvent& e) override;
+    bool OnPointerEnter(PointerEvent& e) override;
+    void OnPointerExit(PointerEvent& e) override;
 
 private:
     void ApplyLook();
     bool pressed_ = false;
+    bool hovered_ = false;
     std::shared_ptr<Sprite> normalSprite_;
     bool haveNormalSprite_ = false;
 };

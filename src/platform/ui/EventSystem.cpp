@@ -113,10 +113,34 @@ void EventSystem::Update() {
     Process();
 }
 
+void EventSystem::Hover() {
+    const InputState& in = InputState::Main();
+    PointerEvent e;
+    e.pointerId = -1;
+    e.position = Input::mousePosition();
+    Ref<Object> over;
+    if (in.mouseOverWindow()) {
+        // Looked at when the mouse moves, and a few times a second for what
+        // moves or opens under a still mouse.
+        if (!in.mouseMoved() && Time::frameCount() % 6 != 0) return;
+        std::vector<DrawItem> items = CanvasRenderer::Main().Collect();
+        if (const DrawItem* hit = TopHit(items, e.position); hit && hit->interactable) {
+            if (hovered_ && IsAtOrBelow(&hit->graphic->object(), hovered_.Get())) return;
+            over = Offer(&hit->graphic->object(), [&](PointerHandler& h) { return h.OnPointerEnter(e); });
+        }
+    }
+    if (over == hovered_) return;
+    Tell(hovered_, [&](PointerHandler& h) { h.OnPointerExit(e); });
+    hovered_ = over;
+}
+
 void EventSystem::Process() {
     const auto& touches = InputState::Main().touches();
     float wheel = InputState::Main().wheel();
-    if (touches.empty() && pointers_.empty() && wheel == 0) return;
+    if (touches.empty() && pointers_.empty() && wheel == 0) {
+        Hover();
+        return;
+    }
     std::vector<DrawItem> items = CanvasRenderer::Main().Collect();
 
     for (const Touch& t : touches) {
@@ -149,6 +173,7 @@ void EventSystem::Process() {
         if (const DrawItem* hit = TopHit(items, e.position); hit && hit->interactable)
             Offer(&hit->graphic->object(), [&](PointerHandler& h) { return h.OnScroll(e); });
     }
+    Hover();
 }
 
 void EventSystem::Press(Pointer& p, const std::vector<DrawItem>& items) {

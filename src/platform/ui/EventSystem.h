@@ -40,6 +40,10 @@ public:
     virtual void OnDrag(PointerEvent& e) { (void)e; }
     virtual void OnEndDrag(PointerEvent& e) { (void)e; }
     virtual bool OnScroll(PointerEvent& e) { (void)e; return false; }
+    // The mouse came over the object (return true to take the hover) or
+    // left it; only a real mouse hovers, never a touch.
+    virtual bool OnPointerEnter(PointerEvent& e) { (void)e; return false; }
+    virtual void OnPointerExit(PointerEvent& e) { (void)e; }
 };
 
 class EventSystem : public Component {
@@ -71,7 +75,10 @@ private:
     void Press(Pointer& p, const std::vector<DrawItem>& items);
     void Move(Pointer& p);
     void Release(Pointer& p, const std::vector<DrawItem>& items, bool canceled);
+    // The object under the mouse that took the hover.
+    void Hover();
     std::map<int, Pointer> pointers_;
+    Ref<Object> hovered_;
     long long lastFrame_ = -1;
 };
 

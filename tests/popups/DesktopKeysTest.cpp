@@ -1,0 +1,59 @@
+// The desktop's Escape and Enter through the real binary: Escape presses the
+// top popup's close or cancel button and is the back key only with no popup
+// open; Enter presses a message box's default button. The phone's back key
+// keeps opening the quit question over any popup.
+#include <gtest/gtest.h>
+
+#include "stage/StageRun.h"
+
+namespace {
+
+using stage_test::Popups;
+using stage_test::RunStage;
+using stage_test::Script;
+using stage_test::StageRun;
+
+using List = std::vector<std::string>;
+constexpr const char* kStore = "Framework.UI.UIPopupStore";
+constexpr const char* kMsgBox = "Framework.UI.UIPopupMsgBox";
+constexpr const char* kOption = "Framework.UI.UIPopupOption";
+
+TEST(DesktopKeys, EscapeClosesTheTopPopupAndIsTheBackKeyOnlyWithoutOne) {
+    prefs_test::ScratchDir dir;
+    Script s;
+    s.Add(10, "tap btn_store").Add(10.5, "dump");
+    s.Add(11, "key escape").Add(11.5, "dump");        // the store's close
+    s.Add(12, "key escape").Add(12.5, "dump");        // no popup: the quit question
+    s.Add(13, "key escape").Add(13.5, "dump");        // its cancel
+    s.Add(14, "tap btn_settings").Add(14.5, "tap btn_Developer");
+    s.Add(15, "key escape").Add(15.5, "dump");        // the developer panel's close
+    s.Add(16, "key escape").Add(16.5, "dump");        // the options' back
+    s.Add(17, "tap btn_store").Add(17.5, "key back").Add(18, "dump");  // the phone's back
+    StageRun r = RunStage(dir.Path(), s.Text(), 18.1);
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 7u) << r.err;
+    EXPECT_EQ(Popups(r.dumps[0]), List{kStore});
+    EXPECT_TRUE(Popups(r.dumps[1]).empty());
+    EXPECT_EQ(Popups(r.dumps[2]), List{kMsgBox});
+    EXPECT_TRUE(Popups(r.dumps[3]).empty());
+    EXPECT_EQ(Popups(r.dumps[4]), List{kOption});
+    EXPECT_TRUE(Popups(r.dumps[5]).empty());
+    EXPECT_EQ(Popups(r.dumps[6]), (List{kStore, kMsgBox}));
+}
+
+// The quit question after a cancel by Escape can be asked again, and Enter
+// presses its default button (OK: save and quit).
+TEST(DesktopKeys, EnterPressesTheMessageBoxDefault) {
+    prefs_test::ScratchDir dir;
+    Script s;
+    s.Add(10, "key escape").Add(10.5, "key escape").Add(11, "dump");
+    s.Add(11.5, "key escape").Add(12, "dump");
+    s.Add(12.5, "key enter").Add(13, "dump");
+    StageRun r = RunStage(dir.Path(), s.Text(), 14);
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 2u) << "Enter should have quit before the last dump\n" << r.err;
+    EXPECT_TRUE(Popups(r.dumps[0]).empty());
+    EXPECT_EQ(Popups(r.dumps[1]), List{kMsgBox});
+}
+
+}  // namespace
