@@ -295,6 +295,13 @@ bool UIStage::InitStage() {
     // Placing an item can drop another from the saved map, so walk a copy.
     const OrderedMap<int, float> saved = game.Items();
     for (const auto& [index, seconds] : saved) {
+        // An item quit in its last second was saved as 0: it has run out.
+        // (0 as a full life is a purchase's, never a restored item's.)
+        if (seconds <= 0) {
+            game.RemoveItem(index);
+            game.SaveItemData();
+            continue;
+        }
         if (const Table::ItemTable* row = TableHelper::GetItemTable(index)) {
             MakeItem(row, seconds, false);
         } else {

@@ -219,3 +219,36 @@ TEST(StoreRun, BuyIsRefusedWhenThePointsWereSpentAfterThePopupOpened) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StoreRun, AnItemQuitInItsLastSecondIsGoneAtTheNextStart) {
+    prefs_test::ScratchDir dir;
+    {
+        platform::PrefStore prefs(dir.Path());
+        prefs.SetString("Item", "21-40,25-4");  // the lantern, and the camp chair with 4 s
+        ASSERT_TRUE(prefs.Flush());
+    }
+    // The stage enters at about 7 s: the chair has under a second left when
+    // the player quits, and is saved with 0 whole seconds.
+    StageRun quit = RunStage(dir.Path(), Script().Dumps(5, 10.5, 0.1).Add(10.6, "quit").Text(), 20);
+    ASSERT_EQ(quit.code, 0) << quit.err;
+    const Json& last = quit.dumps.back();
+    const Json* chair = ItemInSlot(last, 5);
+    ASSERT_NE(chair, nullptr);
+    ASSERT_GT((*chair)["remainTime"].n, 0);
+    ASSERT_LT((*chair)["remainTime"].n, 1);
+    {
+        platform::PrefStore saved(dir.Path());
+        ASSERT_NE(saved.GetString("Item").find("25-0"), std::string::npos) << saved.GetString("Item");
+    }
+    StageRun next = RunStage(dir.Path(), Script().Dumps(5, 10, 0.1).Text(), 10.1);
+    ASSERT_EQ(next.code, 0) << next.err;
+    const Json* first = next.FirstStage();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ItemInSlot(*first, 5), nullptr) << "a run-out item came back";
+    ASSERT_NE(ItemInSlot(*first, 1), nullptr);
+    EXPECT_EQ((*first)["prefs"]["Item"].s.find("25-"), std::string::npos) << (*first)["prefs"]["Item"].s;
+}
+
+}  // namespace
