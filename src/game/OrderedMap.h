@@ -13,6 +13,8 @@ public:
     using value_type = std::pair<K, V>;
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
+    auto begin() { return items_.begin(); }
+    auto end() { return items_.end(); }
     size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
     void clear() { items_.clear(); }
@@ -34,6 +36,9 @@ public:
         items_.erase(it);
         return true;
     }
+
+    // Removes the entry at it; the next entry's position.
+    auto Erase(typename std::vector<value_type>::iterator it) { return items_.erase(it); }
 
 private:
     std::vector<value_type> items_;

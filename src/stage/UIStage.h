@@ -20,6 +20,7 @@
 
 #include "effect/EffectMgr.h"
 #include "game/Define.h"
+#include "game/OrderedMap.h"
 #include "platform/core/Math.h"
 #include "platform/core/Sequence.h"
 #include "platform/services/Share.h"
@@ -160,7 +161,8 @@ public:
     float ZoomScale() const { return _zoomScale; }
     bool HappyClockOn() const { return _startLevel5; }
     const std::array<DEFINE::stFireWood, DEFINE::FIREWOOD_NUM>& Firewood() const { return _arrFireWood; }
-    const std::map<uint32_t, DEFINE::stItem>& PlacedItems() const { return _dicItem; }
+    // In the order they were placed.
+    const OrderedMap<uint32_t, DEFINE::stItem>& PlacedItems() const { return _dicItem; }
     bool ShopOpen() const { return _shopOpen; }
     bool FirewoodPanelOpen() const { return _openFirewood; }
     bool QuitQuestionOpen() const { return _openExit; }
@@ -220,7 +222,7 @@ private:
     std::array<Ref<Object>, DEFINE::COMMON_DEFINE::MAX_IMTE_SLOT> _itemAttachSlot{};
     std::array<Ref<Object>, DEFINE::COMMON_DEFINE::MAX_IMTE_SLOT> _itemSlotArea{};
     std::array<DEFINE::stSlotInfo, DEFINE::COMMON_DEFINE::MAX_IMTE_SLOT> _itemSlotInfo{};
-    std::map<uint32_t, DEFINE::stItem> _dicItem;
+    OrderedMap<uint32_t, DEFINE::stItem> _dicItem;  // slot -> item, in placing order
     int _currClickSlotIDX = -1;
     const Table::StageTable* _stageTable = nullptr;
     std::array<const Table::FireTable*, DEFINE::FIRE_GRADE_NUM> _fireTable{};

@@ -29,10 +29,10 @@ void UIStage::MakeItem(const Table::ItemTable* row, float remainTime, bool bAddG
     if (!row) return;
     GameMgr& game = GameMgr::Instance();
     const uint32_t s = row->m_dwSlot;
-    if (auto old = _dicItem.find(s); old != _dicItem.end()) {
-        game.RemoveItem(old->second._itemIDX);
-        if (old->second._objItem) Object::Destroy(old->second._objItem);
-        _dicItem.erase(old);
+    if (stItem* old = _dicItem.Find(s)) {
+        game.RemoveItem(old->_itemIDX);
+        if (old->_objItem) Object::Destroy(old->_objItem);
+        _dicItem.Erase(s);
     }
     Ref<Object> obj = ResourceMgr::Instance().InstantiateUI(row->m_szPrefabPath);
     if (!obj) return;
@@ -55,7 +55,7 @@ void UIStage::MakeItem(const Table::ItemTable* row, float remainTime, bool bAddG
     item._remainTime = remainTime > 0 ? remainTime : static_cast<float>(row->m_dwValue);
     item._slotIDX = s;
     item._value2 = row->m_dwValue2;
-    _dicItem[s] = item;
+    _dicItem.Set(s, item);
     ShowSlotMarker(s);
     if (bAddGameData) game.AddItem(item._itemIDX, static_cast<int>(item._remainTime));
     game.SaveItemData();
@@ -73,8 +73,7 @@ void UIStage::PlayItemFX(const Table::ItemTable* row) {
 }
 
 const stItem* UIStage::GetItem(int slot) const {
-    auto it = _dicItem.find(static_cast<uint32_t>(slot));
-    return it == _dicItem.end() ? nullptr : &it->second;
+    return _dicItem.Find(static_cast<uint32_t>(slot));
 }
 
 void UIStage::UpdateItemTime() {
@@ -88,7 +87,7 @@ void UIStage::UpdateItemTime() {
             game.RemoveItem(item._itemIDX);
             game.SaveItemData();
             const uint32_t slot = it->first;
-            _dicItem.erase(it);
+            _dicItem.Erase(it);
             ShowSlotTag(slot, false);
             ShowSlotMarker(slot);
             return;  // the rest age from the next frame
@@ -100,13 +99,13 @@ void UIStage::UpdateItemTime() {
 }
 
 void UIStage::RemoveItem(uint32_t nValue) {
-    auto it = _dicItem.find(nValue);
-    if (it == _dicItem.end()) return;
+    stItem* item = _dicItem.Find(nValue);
+    if (!item) return;
     GameMgr& game = GameMgr::Instance();
-    if (it->second._objItem) Object::Destroy(it->second._objItem);
-    game.RemoveItem(it->second._itemIDX);
+    if (item->_objItem) Object::Destroy(item->_objItem);
+    game.RemoveItem(item->_itemIDX);
     game.SaveItemData();
-    _dicItem.erase(it);
+    _dicItem.Erase(nValue);
     // An empty spot has nothing to remove, selected or not.
     ShowSlotTag(nValue, false);
     ShowSlotMarker(nValue);

@@ -252,3 +252,34 @@ TEST(StoreRun, AnItemQuitInItsLastSecondIsGoneAtTheNextStart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StoreRun, PlacedItemsKeepTheOrderTheyWerePlacedIn) {
+    // The camp chair (slot 5) was placed before the lantern (slot 1); both
+    // run out in the same frame, and the first placed goes first.
+    prefs_test::ScratchDir dir;
+    {
+        platform::PrefStore prefs(dir.Path());
+        prefs.SetString("Item", "25-3,21-3");
+        ASSERT_TRUE(prefs.Flush());
+    }
+    StageRun r = RunStage(dir.Path(), Script().Dumps(5, 12, 1.0 / 120).Text(), 12.1);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Json* first = r.FirstStage();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ((*first)["items"].size(), 2u);
+    EXPECT_EQ((*first)["items"][0]["slot"].n, 5);
+    EXPECT_EQ((*first)["items"][1]["slot"].n, 1);
+    const Json* one = nullptr;
+    for (const Json& d : r.dumps)
+        if (d["scene"].s == "STAGE" && d["items"].size() == 1) {
+            one = &d;
+            break;
+        }
+    ASSERT_NE(one, nullptr) << "both left in one frame";
+    EXPECT_EQ((*one)["items"][0]["slot"].n, 1);
+    EXPECT_EQ((*one)["prefs"]["Item"].s.rfind("21-", 0), 0u) << (*one)["prefs"]["Item"].s;
+}
+
+}  // namespace
