@@ -25,7 +25,7 @@ std::string Box(const char* type, const std::string& payload) {
 
 std::string Be(uint64_t v, int bytes) {
     std::string b;
-    for (int i = bytes - 1; i >= 0; --i) b += static_cast<char>((v >> (8 * i)) & 0xff);
+    for (int i = bytes - 1; i >= 0; --i) b += static_cast<char>(i < 8 ? (v >> (8 * i)) & 0xff : 0);
     return b;
 }
 
