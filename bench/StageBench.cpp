@@ -27,7 +27,9 @@ void BM_StageFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StageFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// One frame drawn by the software renderer into the offscreen surface.
+// One frame drawn by the software renderer into the offscreen surface, on
+// the threads the target takes by itself (0: one at 540x960, up to four at
+// 1080x1920) or on the number given.
 // Nine repetitions: drawn frames move with whatever else the machine runs,
 // and their median should not.
 void BM_StageRenderedFrame(benchmark::State& state) {
@@ -37,6 +39,7 @@ void BM_StageRenderedFrame(benchmark::State& state) {
         return;
     }
     platform::Engine& e = platform::Engine::Get();
+    if (auto* soft = platform::SoftTarget::For(stage.backend().Renderer())) soft->SetThreads(static_cast<int>(state.range(2)));
     // A second of drawn frames first: the art each size needs is
     // rasterised on its first draws.
     stage.backend().SetRenderEveryFrame(true);
@@ -54,8 +57,9 @@ void BM_StageRenderedFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StageRenderedFrame)
-    ->Args({540, 960})
-    ->Args({1080, 1920})
+    ->Args({540, 960, 0})
+    ->Args({1080, 1920, 0})
+    ->Args({1080, 1920, 1})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

@@ -316,6 +316,8 @@ TEST(SoftTarget, KeptPictureNeverChangesWhatIsDrawn) {
     ASSERT_TRUE(SoftTarget::Attach(kept.renderer, kept.surface));
     ASSERT_TRUE(SoftTarget::Attach(plain.renderer, plain.surface));
     SoftTarget::For(plain.renderer)->SetCaching(false);
+    // The kept one also fills in bands on helper threads (64 rows: two).
+    SoftTarget::For(kept.renderer)->SetThreads(3);
 
     auto image = [](int w, int h, int alphaBase) {
         std::shared_ptr<Texture> t = Art(w, h, [alphaBase](int x, int y) { return std::min(255, alphaBase + (x + 2 * y) % 90); });
@@ -535,6 +537,15 @@ TEST(SoftTarget, TheStageLooksTheSameDrawnBySdl) {
         EXPECT_EQ(again.worst, 0) << i << ": " << Describe(again);
     }
     EXPECT_GT(SoftTarget::For(renderer)->QuadsFromCacheLastFrame(), 0u) << "the backdrop is drawn afresh every frame";
+    // Bands of rows on helper threads draw exactly what one thread draws.
+    SoftTarget::For(renderer)->SetThreads(1);
+    const std::vector<uint32_t> one = picture();
+    for (int threads : {2, 4}) {
+        SoftTarget::For(renderer)->SetThreads(threads);
+        const Difference banded = Compare(picture(), one, surface->w, 0);
+        EXPECT_EQ(banded.worst, 0) << threads << " threads: " << Describe(banded);
+    }
+    SoftTarget::For(renderer)->SetThreads(0);
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -255,7 +259,9 @@ SoftTarget* SoftTarget::For(SDL_Renderer* renderer) {
 
 void SoftTarget::BeforeSdlDraw(SDL_Renderer* renderer) {
     SoftTarget* t = Find(renderer);
-    if (!t || !t->inFrame_) return;
+    if (!t) return;
+    t->FillPending();
+    if (!t->inFrame_) return;
     Key k;
     k.image = ~uint64_t{0};
     t->Note(k, 0);
@@ -324,6 +330,7 @@ void SoftTarget::EndFrame() {
     // The frame ended inside the cached run: what was held back is drawn.
     if (deferring_) ReplayDeferred();
     ClearNow();
+    FillPending();
     inFrame_ = false;
     fromCacheLastFrame_ = fromCache_;
     filledLastFrame_ = filled_;
@@ -374,7 +381,7 @@ void SoftTarget::Note(const Key& k, float area) {
 void SoftTarget::Draw(SoftQuad q) {
     if (!inFrame_) {
         SDL_RenderFlush(renderer_);
-        Fill(q);
+        Fill(q, nullptr);
         return;
     }
     const Key k = MakeKey(q);
@@ -391,7 +398,7 @@ void SoftTarget::Draw(SoftQuad q) {
     Note(k, area);
     ClearNow();
     SDL_RenderFlush(renderer_);
-    Fill(q);
+    Fill(q, nullptr);
 }
 
 void SoftTarget::ReplayDeferred() {
@@ -401,20 +408,17 @@ void SoftTarget::ReplayDeferred() {
     SDL_RenderFlush(renderer_);
     // Each under the clip rect it was drawn with (its key, as held-back
     // quads are the frame's first), not the one set since.
-    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
-    SDL_Rect now{};
-    SDL_RenderGetClipRect(renderer_, &now);
     for (size_t i = 0; i < deferred_.size(); ++i) {
         const int* c = keys_[i].clip;
         const SDL_Rect clip{c[0], c[1], c[2], c[3]};
-        SDL_RenderSetClipRect(renderer_, c[0] || c[1] || c[2] || c[3] ? &clip : nullptr);
-        Fill(deferred_[i]);
+        const SDL_Rect all{0, 0, surface_->w, surface_->h};
+        Fill(deferred_[i], c[0] || c[1] || c[2] || c[3] ? &clip : &all);
     }
-    SDL_RenderSetClipRect(renderer_, clipped ? &now : nullptr);
     deferred_.clear();
 }
 
 void SoftTarget::Snapshot(size_t quads) {
+    FillPending();
     ClearNow();
     SDL_RenderFlush(renderer_);
     const int w = surface_->w, h = surface_->h;
@@ -430,6 +434,7 @@ void SoftTarget::Snapshot(size_t quads) {
 }
 
 void SoftTarget::UseCache() {
+    FillPending();
     SDL_RenderFlush(renderer_);
     const int w = surface_->w, h = surface_->h;
     for (int y = 0; y < h; ++y)
@@ -475,27 +480,42 @@ bool TrimToArt(SoftQuad& q) {
 }
 }  // namespace
 
-// Fills the pixels whose centres fall inside the parallelogram, each from
-// the nearest texel.
-void SoftTarget::Fill(const SoftQuad& quad) {
-    SoftQuad trimmed;
+// The quad waits to be filled with the clip rect it was drawn under (clip
+// null: the renderer's own now).
+void SoftTarget::Fill(const SoftQuad& quad, const SDL_Rect* clip) {
+    Pending p;
     const bool trim = quad.image && quad.blend != SDL_BLENDMODE_NONE &&
                       (quad.image->x0 > 0 || quad.image->y0 > 0 || quad.image->x1 < quad.image->w ||
                        quad.image->y1 < quad.image->h);
-    if (trim) {
-        trimmed = quad;
-        if (!TrimToArt(trimmed)) return;
+    p.quad = quad;
+    if (trim && !TrimToArt(p.quad)) return;
+    p.bounds = {0, 0, surface_->w, surface_->h};
+    SDL_Rect now;
+    if (!clip && SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_RenderGetClipRect(renderer_, &now);
+        clip = &now;
     }
-    const SoftQuad& q = trim ? trimmed : quad;
-    SDL_Rect bounds{0, 0, surface_->w, surface_->h};
-    if (SDL_RenderIsClipEnabled(renderer_)) {
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(renderer_, &clip);
-        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return;
+    if (clip && !SDL_IntersectRect(&p.bounds, clip, &p.bounds)) return;
+    const SoftQuad& q = p.quad;
+    double minY = q.origin.y, maxY = q.origin.y;
+    for (double y : {q.origin.y + q.alongU.y, q.origin.y + q.alongV.y, q.origin.y + q.alongU.y + q.alongV.y}) {
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
     }
+    p.y0 = std::max(p.bounds.y, CeilToInt(std::max(minY, -1e9)) - 1);
+    p.y1 = std::min(p.bounds.y + p.bounds.h, CeilToInt(std::min(maxY, 1e9)));
+    if (p.y0 >= p.y1) return;
+    pending_.push_back(std::move(p));
+    if (!inFrame_) FillPending();
+}
+
+// Fills the pixels whose centres fall inside the parallelogram, each from
+// the nearest texel, in the rows of bounds; the pixels filled.
+int64_t SoftTarget::FillRows(const SoftQuad& q, const SDL_Rect& bounds, uint8_t* pixels, int surfacePitch,
+                             std::vector<uint32_t>& span_) {
     const double ux = q.alongU.x, uy = q.alongU.y, vx = q.alongV.x, vy = q.alongV.y;
     const double det = ux * vy - vx * uy;
-    if (std::fabs(det) < 1e-9) return;
+    if (std::fabs(det) < 1e-9) return 0;
     // (s, t) across the quad for a screen point p: M^-1 (p - origin).
     const double sx = vy / det, sy = -vx / det, tx = -uy / det, ty = ux / det;
     const double ox = q.origin.x, oy = q.origin.y;
@@ -510,7 +530,7 @@ void SoftTarget::Fill(const SoftQuad& quad) {
     // nothing keeps them fixed.
     const bool flatS = std::fabs(sx) < 1e-12, flatT = std::fabs(tx) < 1e-12;
     const double invSx = flatS ? 0 : 1 / sx, invTx = flatT ? 0 : 1 / tx;
-    if (yBegin >= yEnd) return;
+    if (yBegin >= yEnd) return 0;
 
     const Factors f = FactorsOf(q.color);
     const SoftImage* img = q.image.get();
@@ -519,8 +539,6 @@ void SoftTarget::Fill(const SoftQuad& quad) {
     const double tw = img ? img->w : 1, th = img ? img->h : 1;
     // Texel coordinates are linear in the screen point.
     const double du = (q.u1 - q.u0) * tw, dv = (q.v1 - q.v0) * th;
-    const int surfacePitch = surface_->pitch;
-    uint8_t* pixels = static_cast<uint8_t*>(surface_->pixels);
     if (span_.size() < static_cast<size_t>(bounds.w)) span_.resize(static_cast<size_t>(bounds.w));
     // Texel steps along a row, in 16.16.
     const int64_t stepU = Fixed(sx * du), stepV = Fixed(tx * dv);
@@ -633,7 +651,140 @@ void SoftTarget::Fill(const SoftQuad& quad) {
             plain ? rows.template operator()<Mode::Blend, true>() : rows.template operator()<Mode::Blend, false>();
             break;
     }
-    filled_ += static_cast<double>(filled);
+    return filled;
+}
+
+// Rows of the target a worker takes at a time: small enough to share out
+// the busy middle of the picture, large enough that most quads fall in one.
+constexpr int kBandRows = 48;
+
+// The work of the waiting quads goes out in bands of rows: each band draws
+// every quad that crosses it, in order, so the picture is the same as one
+// pass drawing them one after another.
+class SoftTarget::Workers {
+public:
+    explicit Workers(int helpers) {
+        for (int i = 0; i < helpers; ++i) threads_.emplace_back([this] { Loop(); });
+    }
+    ~Workers() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (auto& t : threads_) t.join();
+    }
+    // Runs task(k) for k in [0, count), on the helpers and this thread.
+    void Run(int count, const std::function<void(int)>& task) {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            task_ = &task;
+            count_ = count;
+            next_ = 0;
+            left_ = count;
+            ++generation_;
+        }
+        wake_.notify_all();
+        Work();
+        std::unique_lock<std::mutex> lock(m_);
+        done_.wait(lock, [this] { return left_ == 0; });
+        task_ = nullptr;
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            const std::function<void(int)>* task;
+            int k;
+            {
+                std::lock_guard<std::mutex> lock(m_);
+                if (!task_ || next_ >= count_) return;
+                task = task_;
+                k = next_++;
+            }
+            (*task)(k);
+            std::lock_guard<std::mutex> lock(m_);
+            if (--left_ == 0) done_.notify_all();
+        }
+    }
+    void Loop() {
+        uint64_t seen = 0;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(m_);
+                wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+                if (stop_) return;
+                seen = generation_;
+            }
+            Work();
+        }
+    }
+    std::vector<std::thread> threads_;
+    std::mutex m_;
+    std::condition_variable wake_, done_;
+    const std::function<void(int)>* task_ = nullptr;
+    int count_ = 0, next_ = 0, left_ = 0;
+    uint64_t generation_ = 0;
+    bool stop_ = false;
+};
+
+SoftTarget::SoftTarget(SDL_Renderer* r, SDL_Surface* s) : renderer_(r), surface_(s) {}
+SoftTarget::~SoftTarget() = default;
+
+int SoftTarget::ThreadsFor() const {
+    if (threads_ > 0) return threads_;
+    // Small targets stay on one thread: they hold 60 frames a second on a
+    // fraction of it, and handing work out costs more than it saves there.
+    if (static_cast<int64_t>(surface_->w) * surface_->h < 1200000) return 1;
+    const unsigned hw = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp<unsigned>(hw > 1 ? hw - 1 : 1, 1, 4));
+}
+
+void SoftTarget::SetThreads(int threads) {
+    FillPending();
+    threads_ = std::max(0, threads);
+}
+
+void SoftTarget::FillPending() {
+    if (pending_.empty()) return;
+    uint8_t* pixels = static_cast<uint8_t*>(surface_->pixels);
+    const int pitch = surface_->pitch;
+    const int threads = ThreadsFor();
+    if (threads <= 1) {
+        int64_t filled = 0;
+        for (const Pending& p : pending_) filled += FillRows(p.quad, p.bounds, pixels, pitch, span_);
+        filled_ += static_cast<double>(filled);
+        pending_.clear();
+        return;
+    }
+    if (!workers_ || workersCount_ != threads) {
+        workers_.reset();
+        workers_ = std::make_unique<Workers>(threads - 1);
+        workersCount_ = threads;
+    }
+    int y0 = pending_.front().y0, y1 = pending_.front().y1;
+    for (const Pending& p : pending_) {
+        y0 = std::min(y0, p.y0);
+        y1 = std::max(y1, p.y1);
+    }
+    std::atomic<int64_t> filled{0};
+    const std::function<void(int)> band = [&](int k) {
+        thread_local std::vector<uint32_t> span;
+        const int r0 = y0 + k * kBandRows, r1 = std::min(y1, r0 + kBandRows);
+        int64_t here = 0;
+        for (const Pending& p : pending_) {
+            if (p.y1 <= r0 || p.y0 >= r1) continue;
+            SDL_Rect b = p.bounds;
+            const int top = std::max(b.y, r0), bottom = std::min(b.y + b.h, r1);
+            b.y = top;
+            b.h = bottom - top;
+            here += FillRows(p.quad, b, pixels, pitch, span);
+        }
+        filled += here;
+    };
+    workers_->Run((y1 - y0 + kBandRows - 1) / kBandRows, band);
+    filled_ += static_cast<double>(filled.load());
+    pending_.clear();
 }
 
 }  // namespace platform

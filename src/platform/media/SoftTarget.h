@@ -83,9 +83,21 @@ public:
     double PixelsFilledLastFrame() const { return filledLastFrame_; }
     // Whether a frame's leading run is kept as a picture (on by default).
     void SetCaching(bool on);
+    // Threads that fill a frame's quads, band by band (0: by the target's
+    // size, more than one only for large targets).
+    void SetThreads(int threads);
+
+    ~SoftTarget();
 
 private:
-    SoftTarget(SDL_Renderer* r, SDL_Surface* s) : renderer_(r), surface_(s) {}
+    SoftTarget(SDL_Renderer* r, SDL_Surface* s);
+    class Workers;
+    // A quad waiting to be filled: within bounds, rows y0 <= y < y1.
+    struct Pending {
+        SoftQuad quad;
+        SDL_Rect bounds{};
+        int y0 = 0, y1 = 0;
+    };
     struct Key {
         uint64_t image = 0;  // 0: solid colour; ~0: an SDL draw
         float geometry[6] = {};
@@ -96,7 +108,13 @@ private:
         bool operator==(const Key&) const = default;
     };
     Key MakeKey(const SoftQuad& q) const;
-    void Fill(const SoftQuad& q);
+    void Fill(const SoftQuad& q, const SDL_Rect* clip);
+    // Quads are filled when what follows needs their pixels: SDL's own
+    // draws, the kept picture, the end of the frame.
+    void FillPending();
+    int ThreadsFor() const;
+    static int64_t FillRows(const SoftQuad& q, const SDL_Rect& bounds, uint8_t* pixels, int pitch,
+                            std::vector<uint32_t>& span);
     void Note(const Key& k, float area);
     void ReplayDeferred();
     void Snapshot(size_t quads);
@@ -124,6 +142,10 @@ private:
     size_t fromCache_ = 0, fromCacheLastFrame_ = 0;
     double filled_ = 0, filledLastFrame_ = 0;
     std::vector<uint32_t> span_;
+    std::vector<Pending> pending_;
+    int threads_ = 0;
+    std::unique_ptr<Workers> workers_;
+    int workersCount_ = 0;
 };
 
 }  // namespace platform
