@@ -66,6 +66,7 @@ bool UIStage::OnEnter() {
     if (!UIBase::OnEnter()) return false;
     InitData();
     InitStage();  // a table error is logged; the screen stays entered
+    FollowMusicOption();
     return true;
 }
 
@@ -355,6 +356,14 @@ void UIStage::InitEnvironment() {
 
 void UIStage::PlayBGM(const std::shared_ptr<platform::AudioClip>& clip) {
     if (clip) SoundMgr::Instance().SoundPlay(clip, false, true);
+    FollowMusicOption();
+}
+
+void UIStage::FollowMusicOption() {
+    // Playing puts a dedicated source back at full volume; the player's
+    // music switch (which also covers the ambient loop) has the last word.
+    if (GameMgr::Exists() && SoundMgr::Exists())
+        SoundMgr::Instance().SetBGMVolumn(GameMgr::Instance().GetOption(OPTION_SOUND_BGM) ? 1.0f : 0.0f);
 }
 
 platform::Sequence UIStage::DoAfterIntro() {

@@ -195,6 +195,8 @@ private:
     // firewood's gain.
     std::string SecondsFormat() const;
     void PlayBGM(const std::shared_ptr<platform::AudioClip>& clip);
+    // The music and the ambient loop at the volume the music switch asks.
+    void FollowMusicOption();
 
     platform::Vec2 _currMousePos, _downMousePos;
     platform::Vec2 _currRMousePos, _downRMousePos;

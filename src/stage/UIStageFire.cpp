@@ -174,6 +174,7 @@ void UIStage::PlayEnvSound() {
     if (!clip) return;
     if (!first) SoundMgr::Instance().StopEnvSound();
     SoundMgr::Instance().EnvSoundPlay(clip, false);
+    FollowMusicOption();
 }
 
 platform::Sequence UIStage::CheckStartFireOff() {
