@@ -4,6 +4,7 @@
 #include "game/GameMgr.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Label.h"
+#include "popups/UIPopupStore.h"
 #include "scene/ClassRegistry.h"
 #include "stage/StageRules.h"
 #include "table/TableHelper.h"
@@ -82,7 +83,7 @@ void UIPopupGameEnd::OnShopClick() {
 void UIPopupGameEnd::OnADClick() {
     if (Waiting() || !TakeClick()) return;
     if (_objLoading) _objLoading->SetActive(true);
-    ADMgr::Instance().ShowBanner();
+    if (!UIPopupStore::IsOpen()) ADMgr::Instance().ShowBanner();
     // The ad manager answers the stage through this popup and closes it.
     Ref<UIPopupGameEnd> me = self<UIPopupGameEnd>();
     ADMgr::Instance().RequestRewardAd(self<UIBase>(), [me] {

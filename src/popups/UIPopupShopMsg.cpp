@@ -84,7 +84,7 @@ void UIPopupShopMsg::OnADClick() {
     _clicked = true;
     PlayClickSound(SOUND_EFF_BTN);
     if (_objLoading) _objLoading->SetActive(true);
-    ADMgr::Instance().ShowBanner();
+    if (!UIPopupStore::IsOpen()) ADMgr::Instance().ShowBanner();
     Ref<UIPopupShopMsg> self = this->self<UIPopupShopMsg>();
     ADMgr::Instance().RequestRewardAd(self, [self] {
         // No advertisement this time: the player may try again or close.

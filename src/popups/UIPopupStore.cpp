@@ -95,6 +95,8 @@ bool UIPopupStore::TakeClick() {
     return true;
 }
 
+bool UIPopupStore::IsOpen() { return UIMgr::Exists() && UIMgr::Instance().FindUIPopup(kFullTypeName); }
+
 std::shared_ptr<platform::Texture> UIPopupStore::GetTexture(const std::string& szTexName) {
     if (szTexName.empty() || szTexName == "0") return nullptr;
     return ResourceMgr::Instance().GetTexture2D(szTexName, false);

@@ -51,6 +51,10 @@ public:
     platform::Sequence ADResultMessageBox();
     platform::Sequence ADStopResultMessageBox();
 
+    // A store is open: the banner stays hidden meanwhile, or it would cover
+    // the store's title and close button.
+    static bool IsOpen();
+
     // The texture at exactly that resource path; none for "" and "0".
     static std::shared_ptr<platform::Texture> GetTexture(const std::string& szTexName);
     // The picture of img becomes the whole of tex, keeping pivot and border.

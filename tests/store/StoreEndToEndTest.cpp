@@ -283,3 +283,26 @@ TEST(StoreRun, PlacedItemsKeepTheOrderTheyWerePlacedIn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StoreRun, TheBannerStaysHiddenWhileTheStoreIsOpenAlsoForItsAdvertisement) {
+    prefs_test::ScratchDir dir;
+    Script s;
+    s.Add(9.5, "dump").Add(10, "tap btn_store").Add(11, "tap btn_slot_pos_8").Add(12, "tap Item_1");
+    s.Add(12.5, "dump").Add(13, "tap btn_ad").Add(13.2, "dump").Add(20, "dump");
+    s.Add(20.5, "tap btn_confirm").Add(21, "tap btn_close").Add(22, "dump");
+    StageRun r = RunStage(dir.Path(), s.Text(), 22.1);
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 5u) << r.err;
+    EXPECT_TRUE(r.dumps[0]["ad"]["banner"].b) << "the banner is up before the store opens";
+    for (size_t i = 1; i <= 3; ++i) {
+        EXPECT_TRUE(HasPopup(r.dumps[i], kStore)) << i;
+        EXPECT_FALSE(r.dumps[i]["ad"]["banner"].b) << "dump " << i << " at " << r.dumps[i]["t"].n;
+    }
+    EXPECT_EQ(r.dumps[3]["happyPoint"].n, 330);
+    EXPECT_TRUE(r.dumps[4]["popups"].items.empty());
+    EXPECT_TRUE(r.dumps[4]["ad"]["banner"].b) << "the banner comes back with the stage";
+}
+
+}  // namespace
