@@ -234,6 +234,11 @@ TEST_F(TableShippedData, FixedKoreanTextsAndTheLanguageNames) {
     EXPECT_EQ(text(157, kKorean), "취 소");
     EXPECT_EQ(text(158, kKorean), "사진 공유되었습니다.");
     EXPECT_NE(text(155, 0), text(155, kKorean)) << "other languages get their own question";
+    // Korean sentences never show both forms of a particle ("을(를)"): the
+    // rows are worded so that none depends on the name before it.
+    for (const auto& entry : strings)
+        for (const char* both : {"(를)", "(을)", "(가)", "(이)", "(는)", "(은)", "(와)", "(과)", "(로)"})
+            EXPECT_EQ(text(entry.index, kKorean).find(both), std::string::npos) << "row " << entry.index;
     const char* names[kLanguages] = {"English", "한국어",  "日本語",    "简体中文", "繁體中文",
                                      "Español", "Русский", "Português", "ไทย",      "Tiếng Việt"};
     for (int name = 0; name < kLanguages; ++name)

@@ -68,7 +68,7 @@ def gauge_row(y, icon, caption_idx, caption, value_name, value):
                 Image('Textures/UI/gauge_bg', border='36 30 36 30', borderScale='1.39', color='1 1 1 0.92'),
                 Node('icon', rel(50, 0, 92, 92, anchor=(0, 0.5), pivot=(0.5, 0.5)), Image(icon, preserveAspect='1')),
                 Node('caption', rel(112, -8, 330, 34, anchor=(0, 1), pivot=(0, 1)),
-                     Label(caption, 26, DIM_TEXT, align='l', best=True, minsize=18, wrap=False), Loc(caption_idx)),
+                     Label(caption, 26, DIM_TEXT, align='l', best=True, minsize=20, wrap=False), Loc(caption_idx)),
                 Node(value_name, rel(112, 8, 330, 52, anchor=(0, 0), pivot=(0, 0)),
                      Label(value, 44, CREAM, align='l', bold=True, outline=3, best=True, minsize=24, wrap=False)))
 
@@ -80,8 +80,9 @@ def build_gage():
         icon = 'Textures/Icon/icon_buff_umbrella' if n == 1 else 'Textures/Icon/icon_fire_element'
         kids = [Node('img_buff_%d' % n, rel(0, 10, 92, 92), Image(icon, preserveAspect='1'))]
         if n == 1:
-            kids.append(Node('caption', rel(0, -58, 170, 36),
-                             Label('Sheltered', 26, CREAM, bold=True, outline=3, best=True, minsize=18, wrap=False),
+            # Off centre so that a long word stays clear of the screen's edge.
+            kids.append(Node('caption', rel(24, -58, 184, 36),
+                             Label('Sheltered', 26, CREAM, bold=True, outline=3, best=True, minsize=20, wrap=False),
                              Loc(89)))
         buffs.append(Node('buff_%d' % n, at(x, 600, 110, 150), *kids, active=False))
     return Node('gage', stretch(),
@@ -103,7 +104,7 @@ def build_buttons():
                 comment('The main buttons; the menu button shows and hides the menu and the gauges together.'),
                 round_button('btn_menu', x, 250, 'Textures/Icon/icon_menu', 5, 'Menu', size=116),
                 menu,
-                wide_button('btn_umbrella', 174, 790, 300, 120, 'Textures/Icon/icon_umbrella', 8, 'Umbrella', False,
+                wide_button('btn_umbrella', 194, 790, 340, 120, 'Textures/Icon/icon_umbrella', 8, 'Umbrella', False,
                             font=38, active=False, extra=[wobble()]),
                 *build_firewood())
 
@@ -133,7 +134,7 @@ def firewood_slot(n):
                      Node('icon', rel(0, 10, 156, 156), Image(icon, preserveAspect='1')),
                      Node('ready', rel(0, -74, 150, 50),
                           Image('Textures/UI/button', border='40', borderScale='0.45'),
-                          Label('Ready!', 30, ACCENT_TEXT, bold=True, outline=3, best=True, minsize=18, wrap=False),
+                          Label('Ready!', 30, ACCENT_TEXT, bold=True, outline=3, best=True, minsize=20, wrap=False),
                           Loc(26)),
                      El('Animation', [Clip('Pulse', 1.6, True, [
                          Track('', 'scale', [(0, (1, 1)), (0.8, (1.06, 1.06), 'inout'), (1.6, (1, 1), 'inout')]),
@@ -141,7 +142,7 @@ def firewood_slot(n):
                         clip='Pulse', wrap='loop'),
                      active=False),
                 Node('name', rel(0, -120, 220, 40),
-                     Label(name, 30, CREAM, bold=True, outline=3, best=True, minsize=18, wrap=False), Loc(idx)))
+                     Label(name, 30, CREAM, bold=True, outline=3, best=True, minsize=20, wrap=False), Loc(idx)))
 
 
 def build_firewood():
@@ -178,10 +179,10 @@ def slot_info(n):
                      El('Button', transition='color', pressedColor='1 0.85 0.6 1'),
                      tween(),
                      Node('caption', rel(0, 58, 200, 40),
-                          Label('Spot', 30, CREAM, bold=True, outline=4, best=True, minsize=18, wrap=False), Loc(36))),
+                          Label('Spot', 30, CREAM, bold=True, outline=4, best=True, minsize=20, wrap=False), Loc(36))),
                 Node('txt_slot_name_%d' % n, rel(shift, s / 2 + 10, 300, 60),
                      Image('Textures/UI/gauge_bg', border='36 30 36 30', borderScale='0.83', color='1 1 1 0.95'),
-                     Label('', 32, CREAM, bold=True, best=True, minsize=18, wrap=False), active=False),
+                     Label('', 32, CREAM, bold=True, best=True, minsize=20, wrap=False), active=False),
                 Node('btn_slot_del_%d' % n, rel(shift, 0, 220, 76),
                      Image('Textures/UI/button_secondary', raycast=True, border='40', borderScale='0.6'),
                      El('Button', transition='sprite', pressedSprite='Textures/UI/button_secondary_pressed',
@@ -189,7 +190,7 @@ def slot_info(n):
                      tween(),
                      Node('icon', rel(-72, 2, 52, 52), Image('Textures/Icon/icon_close', preserveAspect='1')),
                      Node('caption', rel(26, 4, 140, 52),
-                          Label('Remove', 30, CREAM, bold=True, best=True, minsize=18, wrap=False), Loc(37)),
+                          Label('Remove', 30, CREAM, bold=True, best=True, minsize=20, wrap=False), Loc(37)),
                      active=False),
                 active=False)
 
