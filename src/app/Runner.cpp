@@ -56,8 +56,15 @@ namespace {
 // "share ok", "share fail".
 void RegisterPhotoScriptCommands() {
     ScriptRunner::RegisterCommand("pick", [](const ScriptLine& l) -> std::string {
-        if (l.args.size() != 1) return "pick takes FILE or cancel";
-        platform::Gallery::ScriptPick(l.args[0] == "cancel" ? std::string() : l.args[0]);
+        if (l.args.size() != 1) return "pick takes FILE, cancel or drop";
+        if (l.args[0] == "drop") platform::Gallery::ScriptPickByDrop();
+        else platform::Gallery::ScriptPick(l.args[0] == "cancel" ? std::string() : l.args[0]);
+        return {};
+    });
+    // A picture file dropped on the window.
+    ScriptRunner::RegisterCommand("drop", [](const ScriptLine& l) -> std::string {
+        if (l.args.size() != 1) return "drop takes FILE";
+        platform::Gallery::OnFileDropped(l.args[0]);
         return {};
     });
     ScriptRunner::RegisterCommand("share", [](const ScriptLine& l) -> std::string {

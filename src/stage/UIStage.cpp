@@ -178,6 +178,9 @@ bool UIStage::RegisterControls() {
     _objTutorial = FindControl("Tutorial");
     if (_objTutorial) _objTutorial->SetActive(false);
     ButtonAddListner("btn_tutorial_close", [this] { Show(_objTutorial, false); });
+    _objNote = FindControl("Note");
+    _txtNote = FindControl<platform::Label>("txt_note");
+    if (_objNote) _objNote->SetActive(false);
     return true;
 }
 

@@ -151,6 +151,11 @@ public:
     void OnBtnClickGallery();
     platform::Sequence PhotoBurnning();
     void OnBtnClickGalleryReset();
+    // A short note over the bottom of the screen for a few seconds (where a
+    // screenshot went, how to pick a picture here).
+    void ShowNote(const std::string& text);
+    // How a saved picture's place reads on screen: the home folder as "~".
+    static std::string NotePath(const std::string& path, const std::string& home);
     std::shared_ptr<platform::Texture> GetTexture(const std::string& szTexName) const;
 
     // ---- read access (automation, tests) ----
@@ -258,6 +263,8 @@ private:
     // The picture burning away, frame by frame, in a texture of its own.
     std::shared_ptr<PhotoBurnFx> _photoBurnFx;
     Ref<Object> _objTutorial;
+    Ref<Object> _objNote;
+    Ref<platform::Label> _txtNote;
     bool _shopOpen = false;
     int _envSoundStep = -1;
     DEFINE::LabelRef _txtGameData;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/services/Gallery.h"
 #include "platform/services/Permissions.h"
 #include "platform/services/Share.h"
+#include "stage/StageRules.h"
 #include "stage/StageView.h"
 #include "stage/UIStage.h"
 #include "ui/LocalizationMgr.h"
@@ -34,6 +36,9 @@ constexpr const char* kShareText = "My vossket picture.";
 constexpr const char* kPickMimeType = "image/*";
 
 std::string StringText(int row) { return LocalizationMgr::Instance().GetStringByStringTable(static_cast<uint32_t>(row)); }
+
+// UI label rows of the notes.
+constexpr uint32_t kNoteScreenshotSaved = 100, kNoteScreenshotFailed = 101, kNoteDropPicture = 102;
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -308,6 +313,7 @@ std::string UIStage::ScreenShotFileName(const std::tm& local) {
 }
 
 platform::Sequence UIStage::TakeScreenshotAndSave() {
+    Show(_objNote, false);  // an earlier note is no part of the picture
     const bool menuShown = Shown(_objMenu);
     if (menuShown) {
         Show(_objMenu, false);
@@ -345,6 +351,26 @@ void UIStage::ScreenShotCallBack(bool success, const std::string& path) {
     Log::Info(std::string("Media save result: ") + (success ? "True" : "False") + " " + path);
     _szScreenShotFilePaht = path;
     _screenShotResult = success;
+    const char* home = std::getenv("HOME");
+    LocalizationMgr& loc = LocalizationMgr::Instance();
+    ShowNote(success ? StageRules::FillPlaceholders(loc.GetString(kNoteScreenshotSaved), {NotePath(path, home ? home : "")})
+                     : loc.GetString(kNoteScreenshotFailed));
+}
+
+std::string UIStage::NotePath(const std::string& path, const std::string& home) {
+    std::string h = home;
+    while (h.size() > 1 && h.back() == '/') h.pop_back();
+    if (h.size() > 1 && path.size() > h.size() && path.compare(0, h.size(), h) == 0 && path[h.size()] == '/')
+        return "~" + path.substr(h.size());
+    return path;
+}
+
+void UIStage::ShowNote(const std::string& text) {
+    if (!_objNote) return;
+    SetLabel(_txtNote, text);
+    _objNote->SetActive(true);
+    // From the start each time: a second note replaces the first.
+    if (Ref<platform::Animation> anim = _objNote->GetComponent<platform::Animation>()) anim->Play("Show");
 }
 
 void UIStage::SNSShareResultCallback(platform::ShareResult result, const std::string& shareTarget) {
@@ -377,7 +403,10 @@ void UIStage::GetImageFromGallery(int maxSize) {
         [me](const std::string& path) {
             if (auto stage = me.As<UIStage>()) stage->GetImageFromGalleryHandler(path);
         },
-        "", kPickMimeType);
+        "", kPickMimeType,
+        [me] {
+            if (auto stage = me.As<UIStage>()) stage->ShowNote(LocalizationMgr::Instance().GetString(kNoteDropPicture));
+        });
     Log::Info(std::string("Permission result: ") + platform::PermissionResultName(permission));
 }
 

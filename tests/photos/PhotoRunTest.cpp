@@ -9,6 +9,7 @@
 
 #include "prefs/PrefTestSupport.h"
 #include "stage/StageRun.h"
+#include "stage/UIStage.h"
 
 namespace {
 
@@ -217,6 +218,50 @@ TEST(PhotoRun, PickedPictureBurnsAwayFromTheBottom) {
     EXPECT_GT(middle.CountIn(left, top, right + 1, bottom + 1, Glowing), 40) << "the burning rim";
     EXPECT_LT(late.CountAll(Magenta), atStart / 50) << "nearly all consumed";
     EXPECT_EQ(after.CountAll(Magenta), 0) << "burnt and gone";
+}
+
+}  // namespace
+
+namespace {
+
+// A screenshot says on screen where the file went, and the Photo button
+// without a file dialog says that a picture can be dropped on the window; a
+// dropped picture then answers the pick. The note sits over the bottom of
+// the screen, cream text on a dark panel.
+TEST(PhotoRun, NotesSayWhereTheScreenshotWentAndThatAPictureCanBeDropped) {
+    prefs_test::ScratchDir dir;
+    const double t = kTutorialUp;
+    const fs::path picture = fs::path(VOSKET_TEST_RESOURCES) / "Textures" / "UI" / "photo_empty.svg";
+    Script s;
+    s.Add(t, "tap btn_tutorial_close")
+        .Add(t + 0.3, "screenshot " + (dir / "before.png").string())
+        .Add(t + 0.5, "tap btn_view")
+        .Add(t + 1.5, "screenshot " + (dir / "saved.png").string())
+        .Add(t + 7, "screenshot " + (dir / "gone.png").string())
+        .Add(t + 7.2, "pick drop")
+        .Add(t + 7.2, "tap btn_camera")
+        .Add(t + 8, "screenshot " + (dir / "drop.png").string())
+        .Add(t + 8.5, "drop " + picture.string());
+    PhotoRun r = RunPhotos(dir, s, t + 9);
+    ASSERT_EQ(r.code, 0) << prefs_test::ReadAll(dir / "err.txt");
+    auto noteText = [&dir](const char* file) {
+        Picture p(dir / file);
+        return p.s ? p.CountIn(80, 1525, 1000, 1655, Bright) : -1;
+    };
+    const int before = noteText("before.png");
+    EXPECT_GT(noteText("saved.png"), before + 500) << "no note after the screenshot";
+    EXPECT_LT(noteText("gone.png"), before + 100) << "the note stays";
+    EXPECT_GT(noteText("drop.png"), before + 500) << "no note about dropping a picture";
+    EXPECT_EQ(Count(r.log, "INFO Image path: " + picture.string() + "\n"), 1u) << r.log;
+}
+
+TEST(PhotoNote, PathsUnderHomeReadWithATilde) {
+    using Framework::UI::UIStage;
+    EXPECT_EQ(UIStage::NotePath("/home/ana/Pictures/Vosket/1.jpg", "/home/ana"), "~/Pictures/Vosket/1.jpg");
+    EXPECT_EQ(UIStage::NotePath("/home/ana/Pictures/Vosket/1.jpg", "/home/ana/"), "~/Pictures/Vosket/1.jpg");
+    EXPECT_EQ(UIStage::NotePath("/home/anabel/Pictures/1.jpg", "/home/ana"), "/home/anabel/Pictures/1.jpg");
+    EXPECT_EQ(UIStage::NotePath("/srv/pics/1.jpg", ""), "/srv/pics/1.jpg");
+    EXPECT_EQ(UIStage::NotePath("/srv/pics/1.jpg", "/"), "/srv/pics/1.jpg");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Sharing on the desktop: the picture goes to xdg-open as one argument, and
-// the outcome is what happened to it.
+// Sharing on the desktop: nothing there really shares, so no program opens
+// uninvited (not even a viewer on PATH) and the outcome is Unknown.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -68,27 +68,15 @@ protected:
     std::string oldPath_;
 };
 
-TEST_F(ShareOnDesktop, TheViewerDecidesTheOutcome) {
-    struct Case {
-        int exitCode;
-        ShareResult result;
-    };
-    const std::string picture = "/pictures/Vosket/my picture; $(touch oops) '.jpg";
-    for (const Case c : {Case{0, ShareResult::Shared}, Case{4, ShareResult::NotShared}}) {
-        FakeViewer(c.exitCode);
+TEST_F(ShareOnDesktop, NothingOpensUninvited) {
+    const std::string picture = "/pictures/Vosket/my picture.jpg";
+    for (int code : {0, 4}) {
+        FakeViewer(code);
         auto [result, target] = ShareAndWait(picture);
-        EXPECT_EQ(result, c.result) << "exit " << c.exitCode;
-        EXPECT_EQ(target, "xdg-open");
-        // One argument, exactly the path: no shell ever read it.
-        EXPECT_EQ(prefs_test::ReadAll(dir_ / "args.txt"), picture + "|");
+        EXPECT_EQ(result, ShareResult::Unknown) << "viewer exiting " << code;
+        EXPECT_EQ(target, "");
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "args.txt")) << "a program was started";
     }
-    EXPECT_FALSE(std::filesystem::exists("oops"));
-}
-
-TEST_F(ShareOnDesktop, NoViewerIsNothingToShareWith) {
-    auto [result, target] = ShareAndWait("/pictures/Vosket/a.jpg");
-    EXPECT_EQ(result, ShareResult::Unknown);
-    EXPECT_EQ(target, "");
 }
 
 TEST(ShareHeadless, ScriptedOutcomesInOrderThenNothingToShareWith) {

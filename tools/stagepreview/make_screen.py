@@ -267,6 +267,21 @@ def build_tutorial():
                 active=False)
 
 
+def build_note():
+    """A short note over the bottom of the screen (where a screenshot went,
+    how to pick a photo here); the stage sets its text and plays it."""
+    return Node('Note', at(PX, 1590, 940, 150),
+                comment('A note the stage shows for a few seconds; it takes no touches.'),
+                Image('Textures/UI/panel', border='48', color='1 1 1 0.97'),
+                Node('txt_note', rel(0, 2, 860, 118),
+                     Label('', 34, CREAM, bold=True, best=True, minsize=20)),
+                El('Animation', [Clip('Show', 4.5, False, [
+                    Track('', 'alphaTree', [(0, 0), (0.25, 1, 'out'), (3.9, 1), (4.5, 0, 'in')]),
+                    Track('', 'active', [(0, True), (4.5, False)]),
+                ])], clip='Show', wrap='once'),
+                active=False)
+
+
 def build_screen():
     slots = Node('slots', stretch(), comment('Store view: the spots by the fire, as the skin places its item slots.'),
                  *[slot_info(n) for n in range(1, 9)])
@@ -280,7 +295,8 @@ def build_screen():
                   build_buttons(),
                   gallery,
                   Node('txt_playdata', at(540, 1890, 300, 40), Label('Test', 24, '#fff3dc80'), active=False),
-                  build_tutorial())
+                  build_tutorial(),
+                  build_note())
     return Node('UIStage', stretch(), canvas)
 
 

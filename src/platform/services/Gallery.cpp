@@ -24,7 +24,10 @@ struct PickState {
     std::string picturesDir;  // as set; empty: the desktop's
     std::string resolvedDir;  // the desktop's, asked once
     std::deque<std::string> scripted;
+    int scriptedDrops = 0;  // headless picks that find no dialog
     Gallery::PickCallback pending;
+    bool waitsForDrop = false;  // the pending pick has no dialog
+    std::function<void()> waitingForDrop;
     int serial = 0;  // the pick a late dialog answer belongs to
 };
 
@@ -55,6 +58,8 @@ void Answer(int serial, const std::string& path) {
     if (!s.pending || serial != s.serial) return;
     Gallery::PickCallback callback = std::move(s.pending);
     s.pending = nullptr;
+    s.waitsForDrop = false;
+    s.waitingForDrop = nullptr;
     callback(path);
 }
 
@@ -125,18 +130,40 @@ PermissionResult Gallery::SaveImageToGallery(const Texture& texture, const std::
     return PermissionResult::Granted;
 }
 
+namespace {
+// The pick waits for a dropped picture: the game is told, on the main thread.
+void WaitForDrop(int serial) {
+    PickState& s = State();
+    if (!s.pending || serial != s.serial) return;
+    s.waitsForDrop = true;
+    if (s.waitingForDrop) s.waitingForDrop();
+}
+}  // namespace
+
 PermissionResult Gallery::GetImageFromGallery(PickCallback callback, const std::string& title,
-                                              const std::string& mimeType) {
+                                              const std::string& mimeType, std::function<void()> waitingForDrop) {
     (void)mimeType;  // the dialogs are given picture types of their own
     PickState& s = State();
+    auto queue = Queue();
     if (s.pending) {
         Log::Info("Gallery: a pick is already waiting");
+        if (s.waitsForDrop && waitingForDrop) {
+            s.waitingForDrop = std::move(waitingForDrop);
+            queue->Post([serial = s.serial] { WaitForDrop(serial); });
+        }
         return PermissionResult::Granted;
     }
     s.pending = std::move(callback);
+    s.waitingForDrop = std::move(waitingForDrop);
+    s.waitsForDrop = false;
     const int serial = ++s.serial;
-    auto queue = Queue();
     if (Application::isHeadless()) {
+        if (s.scriptedDrops > 0) {
+            --s.scriptedDrops;
+            Log::Info("Gallery: no file dialog on this desktop; drop a picture on the window to pick it");
+            queue->Post([serial] { WaitForDrop(serial); });
+            return PermissionResult::Granted;
+        }
         std::string path;
         if (s.scripted.empty()) {
             Log::Info("Gallery: no picture scripted for this pick");
@@ -150,6 +177,7 @@ PermissionResult Gallery::GetImageFromGallery(PickCallback callback, const std::
     std::vector<std::string> argv = DialogCommand(title);
     if (argv.empty()) {
         Log::Info("Gallery: no file dialog on this desktop; drop a picture on the window to pick it");
+        queue->Post([serial] { WaitForDrop(serial); });
         return PermissionResult::Granted;
     }
     std::thread([queue, serial, argv] {
@@ -160,6 +188,7 @@ PermissionResult Gallery::GetImageFromGallery(PickCallback callback, const std::
         queue->Post([serial, path, failed, name = argv[0]] {
             if (failed) {
                 Log::Info("Gallery: the file dialog (" + name + ") did not open; drop a picture on the window to pick it");
+                WaitForDrop(serial);
                 return;
             }
             Answer(serial, path);
@@ -233,6 +262,8 @@ void Gallery::OnFileDropped(const std::string& path) {
 
 void Gallery::ScriptPick(const std::string& path) { State().scripted.push_back(path); }
 
+void Gallery::ScriptPickByDrop() { ++State().scriptedDrops; }
+
 bool Gallery::PickPending() { return static_cast<bool>(State().pending); }
 
 void Gallery::Pump() { Queue()->Run(); }
@@ -247,7 +278,10 @@ void Gallery::AttachToEngine(Engine& engine) {
 void Gallery::Reset() {
     PickState& s = State();
     s.scripted.clear();
+    s.scriptedDrops = 0;
     s.pending = nullptr;
+    s.waitsForDrop = false;
+    s.waitingForDrop = nullptr;
     ++s.serial;
     Queue()->Clear();
     Share::Reset();

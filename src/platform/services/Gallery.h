@@ -36,8 +36,12 @@ public:
     static PermissionResult SaveImageToGallery(const Texture& texture, const std::string& album,
                                                const std::string& fileName, const SaveCallback& callback);
     // Opens the picker; the callback runs later, on the main thread, once.
+    // Where the desktop has no file dialog, the pick waits for a picture
+    // dropped on the window and waitingForDrop runs (on the main thread) so
+    // the game can say so; it runs again when the player asks once more.
     static PermissionResult GetImageFromGallery(PickCallback callback, const std::string& title,
-                                                const std::string& mimeType);
+                                                const std::string& mimeType,
+                                                std::function<void()> waitingForDrop = {});
     // A readable texture of the image file, scaled down (keeping its shape)
     // to fit maxSize on its longer side; none when the file is not a picture.
     static std::shared_ptr<Texture> LoadImageAtPath(const std::string& path, int maxSize);
@@ -49,6 +53,8 @@ public:
     static void OnFileDropped(const std::string& path);
     // Headless: the answer of the next pick (an empty path cancels it).
     static void ScriptPick(const std::string& path);
+    // Headless: the next pick finds no file dialog and waits for a drop.
+    static void ScriptPickByDrop();
     static bool PickPending();
 
     static void Pump();

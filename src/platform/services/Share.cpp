@@ -1,6 +1,5 @@
 #include "platform/services/Share.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -151,20 +150,10 @@ void Share::ShareFile(const std::string& path, const std::string& subject, const
         report(ShareResult::NotShared, "");
         return;
     }
-    // The clipboard belongs to the main thread, like the rest of SDL's video.
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(path.c_str()) == 0)
-        Log::Info("Share: the picture's path is on the clipboard : " + path);
-    if (Desktop::FindProgram("xdg-open").empty()) {
-        Log::Info("Share: no xdg-open on this desktop to open the picture with");
-        report(ShareResult::Unknown, "");
-        return;
-    }
-    std::thread([report, path] {
-        Desktop::ProgramRun run = Desktop::RunProgram({"xdg-open", path});
-        if (!run.started) report(ShareResult::Unknown, "");
-        else if (run.exitCode == 0) report(ShareResult::Shared, "xdg-open");
-        else report(ShareResult::NotShared, "xdg-open");
-    }).detach();
+    // A desktop has no share sheet: nothing is opened or put on the
+    // clipboard uninvited (the game says on screen where the file went).
+    Log::Info("Share: nothing to share with on this desktop : " + path);
+    report(ShareResult::Unknown, "");
 }
 
 void Share::Pump() { Queue()->Run(); }

@@ -1,12 +1,12 @@
 #pragma once
 // Sharing a file, behind the interface a phone's share sheet implements.
 //
-// The desktop has no share sheet, so the file is handed to the desktop: its
-// path goes on the clipboard and the default viewer opens it (xdg-open).
-// The outcome is reported as it happened: Shared when the viewer opened it,
-// NotShared when the viewer failed, Unknown when there is nothing to share
-// with (no xdg-open, or a headless run). Headless runs can script the next
-// outcome. Reports reach the game on the main thread, from Pump().
+// A desktop has no share sheet and nothing on it that really shares, so the
+// desktop reports Unknown (nothing to share with) and opens no program: a
+// viewer popping up over the game was no share. A phone build puts its share
+// sheet behind the same call. Headless runs can script the next outcome;
+// unscripted they report Unknown too. Reports reach the game on the main
+// thread, from Pump().
 //
 // Also here: running the desktop's helper programs without a shell, which
 // the gallery's picker uses as well.
