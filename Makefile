@@ -1,11 +1,17 @@
-# Vosket: the two commands are `make run` and `make test`.
+# Vosket: the two commands are `make run` and `make test`; `make web` and
+# `make run-web` build (and serve) the browser build.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test test-main test-asan bench soak fuzz install uninstall screenshots clean
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+# Debian's emscripten needs Debian's node modules (acorn).
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+.PHONY: all deps build run test test-main test-asan bench soak fuzz install uninstall screenshots clean deps-web web run-web
 
 all: build
 
@@ -76,5 +82,19 @@ install: build
 uninstall: build
 	@bash scripts/uninstall.sh "$(BUILD)" "$(PREFIX)" "$(DESTDIR)"
 
+# The browser build: Debian's emscripten, the libraries built once from
+# Debian's sources into a cache outside the clone, the site in $(WEB_BUILD)/site.
+deps-web:
+	@bash scripts/install-deps.sh web
+
+web: deps-web
+	@prefix="$$(JOBS=$(JOBS) $(WEB_ENV) bash scripts/web-deps.sh | tail -n 1)" && \
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DVOSKET_WEB_PREFIX="$$prefix" >/dev/null && \
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the site on 127.0.0.1 (WEB_PORT, or the next free port).
+run-web: web
+	/usr/bin/python3 scripts/web/serve.py $(WEB_BUILD)/site --port $(WEB_PORT)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

@@ -1,6 +1,6 @@
 #include "app/Options.h"
 
-#include <charconv>
+#include "platform/core/CharConv.h"
 #include <cmath>
 
 namespace Framework {

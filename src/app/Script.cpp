@@ -1,7 +1,7 @@
 #include "app/Script.h"
 
 #include <algorithm>
-#include <charconv>
+#include "platform/core/CharConv.h"
 #include <cmath>
 #include <cstdio>
 #include <fstream>

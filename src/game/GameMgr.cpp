@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include <cctype>
-#include <charconv>
+#include "platform/core/CharConv.h"
 #include <cstdlib>
 
 #include "platform/core/Log.h"

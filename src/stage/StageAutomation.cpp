@@ -1,6 +1,6 @@
 // Headless automation of the stage: the "tap NAME" command and the stage's
 // fields of the state dump.
-#include <charconv>
+#include "platform/core/CharConv.h"
 #include <string>
 #include <vector>
 

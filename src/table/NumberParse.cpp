@@ -1,6 +1,6 @@
 #include "table/NumberParse.h"
 
-#include <charconv>
+#include "platform/core/CharConv.h"
 #include <cmath>
 #include <limits>
 #include <string>

@@ -12,7 +12,7 @@
 // frame loop: WaitSeconds, NextFrame and WaitUntil at the sequence step of a
 // later frame, EndOfFrame after the frame was drawn. Awaiting another
 // Sequence starts it and waits until it finishes.
-#include <coroutine>
+#include "platform/core/Coroutine.h"
 #include <functional>
 #include <memory>
 #include <vector>

@@ -26,7 +26,7 @@
 
 #include <array>
 #include <cerrno>
-#include <charconv>
+#include "platform/core/CharConv.h"
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>

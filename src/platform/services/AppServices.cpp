@@ -11,9 +11,15 @@ std::atomic<bool> g_vibration{false};
 
 std::thread AppServices::CheckAndFixDependenciesAsync(Continuation continuation) {
     int status = g_status.load();
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: the check completes on the main thread.
+    if (continuation) continuation(status);
+    return std::thread();
+#else
     return std::thread([continuation = std::move(continuation), status]() {
         if (continuation) continuation(status);
     });
+#endif
 }
 
 std::shared_ptr<AppServicesApp> AppServices::DefaultInstance() {

@@ -35,7 +35,9 @@ struct FontFace {
     std::string file;
     int index = 0;
     bool valid() const { return !file.empty(); }
-    auto operator<=>(const FontFace&) const = default;
+    // Spelled out: the browser build's libc++ has no <=> for strings.
+    bool operator==(const FontFace& o) const { return index == o.index && file == o.file; }
+    bool operator<(const FontFace& o) const { return file != o.file ? file < o.file : index < o.index; }
 };
 
 class FontLibrary {

@@ -358,5 +358,31 @@
     document.body.appendChild(script);
   }
 
-  start();
+  // ---- offline play ----
+
+  // The service worker (sw.js) keeps the whole site for offline play. A
+  // newer build that is installed and waiting takes over here, before any
+  // of the game is fetched, and the page reloads on it: a page never runs
+  // the files of two builds. Without service workers, or when one fails to
+  // install, the game plays from the network as before.
+  async function takeOverIfWaiting() {
+    if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return false;
+    const registration = await navigator.serviceWorker.getRegistration();
+    if (!registration || !registration.waiting) return false;
+    navigator.serviceWorker.addEventListener('controllerchange', () => location.reload(), { once: true });
+    registration.waiting.postMessage('vosket-take-over');
+    return true;
+  }
+
+  function keepOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('Offline play is not available: ' + e.message));
+  }
+
+  takeOverIfWaiting().catch(() => false).then((reloading) => {
+    if (reloading) return;
+    start();
+    // Once the game runs, so that a first visit does not fetch it twice at once.
+    ready.then(keepOffline);
+  });
 })();
