@@ -96,5 +96,9 @@ web: deps-web
 run-web: web
 	/usr/bin/python3 scripts/web/serve.py $(WEB_BUILD)/site --port $(WEB_PORT)
 
+# The README's screenshots, taken by the game's own headless --screenshot.
+screenshots: build
+	bash scripts/screenshots.sh $(BUILD)/vosket docs/screenshots
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
