@@ -82,10 +82,23 @@ void UIPopupStore::UnRegisterControls() {
         if (auto button = FindControl<platform::Button>(name)) button->onClick.RemoveAllListeners();
     _selectItem = {};
     _currentRow = {};
+    _cells.clear();
 }
 
 void UIPopupStore::Update() {
     if (_clickTime > 0) _clickTime -= platform::Time::smoothDeltaTime();
+    // Points earned or spent while the store is open recolour the grid.
+    if (GameMgr::Exists() && GameMgr::Instance().HappyPoint() != _colouredFor)
+        for (const Cell& cell : _cells) ColourCell(cell);
+}
+
+void UIPopupStore::ColourCell(const Cell& cell) {
+    const std::vector<stShopItem>& items = GameMgr::Instance().ShopItems();
+    _colouredFor = GameMgr::Instance().HappyPoint();
+    if (cell.idx < 0 || static_cast<size_t>(cell.idx) >= items.size()) return;
+    const platform::Color colour = AffordabilityColor(Affordable(items[static_cast<size_t>(cell.idx)]));
+    if (cell.name) cell.name->color = colour;
+    if (cell.price) cell.price->color = colour;
 }
 
 bool UIPopupStore::TakeClick() {
@@ -121,6 +134,7 @@ platform::Color UIPopupStore::AffordabilityColor(bool affordable) {
 
 void UIPopupStore::RemoveAllItem() {
     _currentRow = {};
+    _cells.clear();
     Ref<Transform> content = ContentOf(_selectItem);
     if (!content) return;
     std::vector<Ref<Object>> rows;
@@ -147,19 +161,31 @@ void UIPopupStore::InitShop(bool AllView, int nSlot) {
         return;
     }
     if (nSlot == _showSlot) return;
+    ShowFiltered([nSlot](const Table::ItemTable& row) {
+        return nSlot >= 1 ? row.m_dwSlot == static_cast<uint32_t>(nSlot)
+                          : row.m_dwType == ITEM_FIRE_ELEMENT || row.m_dwType == ITEM_UMBRELLA;
+    }, nSlot >= 1);
+    _showSlot = nSlot >= 1 ? nSlot : 0;
+    _allView = false;
+    ShowTabs();
+}
+
+void UIPopupStore::ShowAllEquipment() {
+    if (!_allView && _showSlot == kEquipmentView) return;
+    ShowFiltered([](const Table::ItemTable& row) { return row.m_dwType == ITEM_EQUIP; }, false);
+    _showSlot = kEquipmentView;
+    _allView = false;
+    ShowTabs();
+}
+
+void UIPopupStore::ShowFiltered(const std::function<bool(const Table::ItemTable&)>& wanted, bool slotView) {
+    const std::vector<stShopItem>& items = GameMgr::Instance().ShopItems();
     RemoveAllItem();
     int placed = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         const Table::ItemTable* row = items[i]._itemTable;
-        if (!row) continue;
-        const bool wanted = nSlot >= 1 ? row->m_dwSlot == static_cast<uint32_t>(nSlot)
-                                       : row->m_dwType == ITEM_FIRE_ELEMENT || row->m_dwType == ITEM_UMBRELLA;
-        if (wanted && PlaceItem(static_cast<int>(i), placed % 3, nSlot >= 1)) ++placed;
+        if (row && wanted(*row) && PlaceItem(static_cast<int>(i), placed % 3, slotView)) ++placed;
     }
-    _showSlot = nSlot >= 1 ? nSlot : 0;
-    if (nSlot >= 1) _lastSlot = nSlot;
-    _allView = false;
-    ShowTabs();
 }
 
 bool UIPopupStore::PlaceItem(int idx, int cell, bool slotView) {
@@ -199,14 +225,12 @@ bool UIPopupStore::PlaceItem(int idx, int cell, bool slotView) {
     }
     const std::string name = row ? Text(row->m_dwNameidx) : std::string();
     txtName->SetText(slotView ? StageRules::FillPlaceholders("{0}", {name}) : name);
-    const bool affordable = Affordable(item);
-    txtName->color = AffordabilityColor(affordable);
     // The row template may also show the price beside the happy point icon.
+    LabelRef txtPrice;
     if (Ref<Object> price = GetUIObject(objItem, "txt_price"))
-        if (auto label = price->GetComponent<platform::Label>()) {
-            label->SetText(std::to_string(item._itemPrice));
-            label->color = txtName->color;
-        }
+        if ((txtPrice = price->GetComponent<platform::Label>())) txtPrice->SetText(std::to_string(item._itemPrice));
+    _cells.push_back({txtName, txtPrice, idx});
+    ColourCell(_cells.back());
 
     ButtonRef btnItem = objItem->GetComponentInChildren<platform::Button>(true);
     if (!btnItem) {
@@ -219,7 +243,7 @@ bool UIPopupStore::PlaceItem(int idx, int cell, bool slotView) {
 
 void UIPopupStore::ShowTabs() {
     ActiveControl("img_tab_all_on", _allView);
-    ActiveControl("img_tab_equip_on", !_allView && _showSlot >= 1);
+    ActiveControl("img_tab_equip_on", !_allView && (_showSlot >= 1 || _showSlot == kEquipmentView));
     ActiveControl("img_tab_element_on", !_allView && _showSlot == 0);
 }
 
@@ -364,7 +388,10 @@ void UIPopupStore::OnBtnClickElementView() {
 
 void UIPopupStore::OnBtnClickEquipView() {
     if (!TakeClick()) return;
-    InitShop(false, _lastSlot);
+    if (!_allView && _showSlot == kEquipmentView) return;
+    // Every spot's equipment: no single spot is chosen on the stage any more.
+    SendToMessage(UI_MESSAGE_MSGBOX_SLOT_RESET, "", 0);
+    ShowAllEquipment();
 }
 
 void UIPopupStore::OnBtnClickClose() {

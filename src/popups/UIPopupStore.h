@@ -4,8 +4,10 @@
 // fire elements and umbrellas). A cell opens the purchase popup; its answer
 // (buy, or a rewarded advertisement) comes back through ReceiveMessage.
 #include <vector>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/Define.h"
 #include "platform/core/Math.h"
@@ -43,9 +45,13 @@ public:
     void OnBtnClickAllView();
     void OnBtnClickClose();
     // The other two tabs: the fire elements and umbrellas, and the equipment
-    // of the spot last shown (the first spot before any).
+    // of every spot.
     void OnBtnClickElementView();
     void OnBtnClickEquipView();
+    // The grid of every equipment item, in list order.
+    void ShowAllEquipment();
+    // _showSlot while ShowAllEquipment's grid is shown.
+    static constexpr int kEquipmentView = -2;
 
     platform::Sequence ConfirmMessageBox();
     platform::Sequence ADResultMessageBox();
@@ -82,10 +88,21 @@ private:
     // The purchase popup for shop list entry nIDX: Buy when the points
     // suffice, otherwise the not-enough message with its advertisement.
     void OpenPurchasePopup(int nIDX);
+    // Rebuilds the grid from the shop list entries whose row is wanted.
+    void ShowFiltered(const std::function<bool(const Table::ItemTable&)>& wanted, bool slotView);
     // Lights the tab of the view shown.
     void ShowTabs();
     // A confirm box over the stage, answered to it, with the store as caller.
     void OpenResultBox(const std::string& message);
+
+    // A placed cell's labels, recoloured when the happy points change.
+    struct Cell {
+        DEFINE::LabelRef name, price;
+        int idx;  // shop list entry
+    };
+    void ColourCell(const Cell& cell);
+    std::vector<Cell> _cells;
+    int _colouredFor = 0;  // the happy points the colours were chosen for
 
     Ref<platform::ScrollView> _selectItem;
     Ref<Object> _currentRow;
@@ -93,7 +110,6 @@ private:
     float _clickTime = 0;
     bool _allView = false;
     int _showSlot = -1;
-    int _lastSlot = 1;
 };
 
 }  // namespace Framework::UI

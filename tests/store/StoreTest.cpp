@@ -107,6 +107,18 @@ TEST_F(Store, ViewsFillRowsOfThreeAndAskingForTheShownViewChangesNothing) {
     EXPECT_EQ(Grid().size(), 4u);
     EXPECT_EQ(store->ShowSlot(), -1);
     EXPECT_EQ(stage->got, (std::vector<std::pair<int, int>>{{UI_MESSAGE_MSGBOX_SLOT_RESET, 0}}));
+
+    // The "Equipment" tab shows the equipment of every spot, also after one
+    // spot's view, and lights its tab.
+    store->InitShop(false, 1);
+    app.Frames(15);
+    store->OnBtnClickEquipView();
+    std::vector<std::string> equipment;
+    for (const auto& row : Grid()) equipment.insert(equipment.end(), row.begin(), row.end());
+    EXPECT_EQ(equipment.size(), 8u);
+    EXPECT_EQ(equipment.front(), "Lantern");
+    EXPECT_EQ(equipment.back(), "Log Bench");
+    EXPECT_TRUE(store->FindControl("img_tab_equip_on")->activeSelf());
 }
 
 TEST_F(Store, NamesShowWhetherThePlayerCanPayExactlyThePrice) {
@@ -119,6 +131,14 @@ TEST_F(Store, NamesShowWhetherThePlayerCanPayExactlyThePrice) {
     EXPECT_EQ(colour(3).g, 0.88f);  // the kettle, 150: yellow
     Ref<Object> dear = store->FindControl("Content")->transform().GetChild(2)->object().self();
     EXPECT_EQ(dear->FindInSubtree("Item_1")->GetComponentInChildren<platform::Label>(true)->color.g, 0.28f);  // tent: red
+
+    // Points spent or earned while the store stays open recolour the grid.
+    GameMgr::Instance().SetHappyPoint(149);
+    app.Frames(1);
+    EXPECT_EQ(colour(3).g, 0.28f);
+    GameMgr::Instance().SetHappyPoint(300);
+    app.Frames(1);
+    EXPECT_EQ(dear->FindInSubtree("Item_1")->GetComponentInChildren<platform::Label>(true)->color.g, 0.88f);
 }
 
 TEST_F(Store, UseTimeLinesShowHoursMinutesOrSeconds) {
