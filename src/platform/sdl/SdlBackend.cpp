@@ -138,6 +138,11 @@ bool SdlBackend::Init(ScreenSettings& screen) {
                 renderer_ = nullptr;
             }
         }
+        if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+            const std::string gl = GlRendererString();
+            Log::Info("The window draws through the renderer " + std::string(info.name ? info.name : "?") +
+                      (gl.empty() ? "" : " (" + gl + ")"));
+        }
         if (!renderer_ && choice_ == RendererChoice::Gpu) Log::Warning("No GPU renderer : the window draws through the software target");
     }
     if (!renderer_ && !InitSoftRenderer()) {
