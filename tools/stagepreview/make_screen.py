@@ -36,7 +36,8 @@ def round_button(name, x, y, icon, caption_idx, caption, size=124):
                 El('Button', transition='sprite', pressedSprite='Textures/UI/round_button_pressed'),
                 tween(),
                 Node('icon', rel(0, 4, size * 0.62, size * 0.62), Image(icon, preserveAspect='1')),
-                Node('caption', rel(0, -size / 2 - 20, 210, 46, anchor=(0.5, 0.5)),
+                # Narrow enough that the column by the right edge keeps a margin.
+                Node('caption', rel(0, -size / 2 - 20, 180, 46, anchor=(0.5, 0.5)),
                      Label(caption, 32, CREAM, bold=True, outline=4, best=True, minsize=22, wrap=False),
                      Loc(caption_idx)))
 
