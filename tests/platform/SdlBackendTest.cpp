@@ -8,6 +8,7 @@
 #include "helpers/Frames.h"
 #include "platform/media/SoftTarget.h"
 #include "platform/sdl/SdlBackend.h"
+#include "prefs/PrefTestSupport.h"
 
 using namespace platform;
 
@@ -231,4 +232,53 @@ TEST(SdlAway, NobodyLooksNothingRunsAndTheClockStands) {
     e.Shutdown();
     e.ClearHooks();
     e.SetBackend(nullptr);
+}
+
+// The window's size and place are kept between runs: a remembered place off
+// every display is dropped (the window opens centred at its size), a file
+// without a usable size is ignored, and a size asked for wins.
+TEST(SdlBackendPlacement, RememberedSizeAndPlace) {
+    prefs_test::ScratchDir dir;
+    const std::string file = (dir / "window.ini").string();
+    struct Case {
+        const char* saved;
+        bool keepSize;
+        int w, h;        // the window's size
+        bool placeKept;  // opened at (100, 50)
+    };
+    const Case cases[] = {
+        {"x=100\ny=50\nwidth=450\nheight=800\nfullscreen=0\n", true, 450, 800, true},
+        {"x=-9000\ny=50\nwidth=450\nheight=800\n", true, 450, 800, false},
+        {"x=100\ny=50\nwidth=12\nheight=nonsense\n", true, 540, 960, false},
+        {"x=100\ny=50\nwidth=450\nheight=800\n", false, 540, 960, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        testing_support::FreshWorld world;
+        prefs_test::WriteAll(dir / "window.ini", c.saved);
+        ScreenSettings screen;  // 540 x 960 asked for
+        int x = 0, y = 0, w = 0, h = 0;
+        {
+            SdlBackend backend;
+            backend.RememberPlacement(file, c.keepSize);
+            if (!backend.Init(screen)) GTEST_SKIP() << "no SDL video driver here";
+            SDL_Window* window = backend.Window();
+            ASSERT_NE(window, nullptr);
+            SDL_GetWindowSize(window, &w, &h);
+            SDL_GetWindowPosition(window, &x, &y);
+            EXPECT_EQ(w, c.w);
+            EXPECT_EQ(h, c.h);
+            EXPECT_EQ(x == 100 && y == 50, c.placeKept) << x << "," << y;
+            SDL_SetWindowPosition(window, 120, 70);
+            SDL_Event moved{};
+            moved.type = SDL_WINDOWEVENT;
+            moved.window.event = SDL_WINDOWEVENT_MOVED;
+            SDL_PushEvent(&moved);
+            backend.PollEvents(Engine::Get());
+        }  // shut down: written
+        const std::string written = prefs_test::ReadAll(dir / "window.ini");
+        EXPECT_NE(written.find("x=120\ny=70\nwidth=" + std::to_string(c.w) + "\nheight=" + std::to_string(c.h)),
+                  std::string::npos)
+            << written;
+    }
 }

@@ -123,7 +123,7 @@ bool SdlBackend::Init(ScreenSettings& screen) {
     }
     SDL_SetWindowMinimumSize(window_, kMinWindowW, kMinWindowH);
     ApplyIcon();
-    if (screen.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (screen.fullscreen) SetFullscreen(true);
     if (choice_ != RendererChoice::Soft) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
         if (screen.vSyncCount > 0) flags |= SDL_RENDERER_PRESENTVSYNC;
@@ -276,7 +276,7 @@ void SdlBackend::RestorePlacement(ScreenSettings& screen) {
 }
 
 void SdlBackend::NotePlacement() {
-    if (!window_) return;
+    if (!window_ || covering_) return;
     const Uint32 flags = SDL_GetWindowFlags(window_);
     if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
         return;
@@ -287,7 +287,7 @@ void SdlBackend::NotePlacement() {
 
 void SdlBackend::SavePlacement() const {
     if (placementFile_.empty() || !window_ || !placementKnown_) return;
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    const bool fullscreen = IsFullscreen();
     std::ostringstream text;
     text << "x=" << normal_.x << "\ny=" << normal_.y << "\nwidth=" << normal_.w << "\nheight=" << normal_.h
          << "\nfullscreen=" << (fullscreen ? 1 : 0) << "\n";
@@ -306,19 +306,71 @@ void SdlBackend::SavePlacement() const {
     if (ec) Log::Warning("The window placement could not be written : " + placementFile_);
 }
 
+// Whether a window manager runs that can honour a fullscreen request. Only
+// X11 can say it has none (nothing owns _NET_SUPPORTING_WM_CHECK); every
+// other system is taken to have one.
+bool SdlBackend::HasWindowManager() const {
+#if defined(VOSKET_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (!SDL_GetWindowWMInfo(window_, &wm) || wm.subsystem != SDL_SYSWM_X11) return true;
+    Display* display = wm.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int rc = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type,
+                                      &format, &items, &after, &data);
+    if (data) XFree(data);
+    return rc == Success && items > 0;
+#else
+    return true;
+#endif
+}
+
+bool SdlBackend::IsFullscreen() const {
+    return window_ && (covering_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+}
+
+void SdlBackend::SetFullscreen(bool on) {
+    if (!window_ || on == IsFullscreen()) return;
+    if (on) {
+        NotePlacement();
+        if (HasWindowManager()) {
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            return;
+        }
+        // Nobody would act on the request (SDL would only believe the window
+        // grew, and the picture would be drawn for a screen it does not
+        // cover): a borderless window over the whole display instead.
+        SDL_Rect bounds;
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        if (SDL_GetDisplayBounds(display, &bounds) != 0) return;
+        covering_ = true;
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        return;
+    }
+    if (covering_) {
+        covering_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+    }
+    // Back in a window it takes its remembered size and place again (no
+    // resize event may follow without a window manager).
+    if (normal_.w > 0) {
+        SDL_SetWindowSize(window_, normal_.w, normal_.h);
+        SDL_SetWindowPosition(window_, normal_.x, normal_.y);
+    }
+}
+
 void SdlBackend::ApplySettings(const ScreenSettings& screen) {
     if (!window_) return;
-    const bool isFullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (isFullscreen != screen.fullscreen) {
-        if (screen.fullscreen) NotePlacement();
-        SDL_SetWindowFullscreen(window_, screen.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        // Without a window manager no resize event may follow; back in a
-        // window, it takes its remembered size and place again.
-        if (!screen.fullscreen && normal_.w > 0) {
-            SDL_SetWindowSize(window_, normal_.w, normal_.h);
-            SDL_SetWindowPosition(window_, normal_.x, normal_.y);
-        }
-    }
+    SetFullscreen(screen.fullscreen);
     if (screen.sleepTimeout == -1) SDL_DisableScreenSaver();
     else SDL_EnableScreenSaver();
     if (renderer_ && !soft_) SDL_RenderSetVSync(renderer_, screen.vSyncCount > 0 ? 1 : 0);

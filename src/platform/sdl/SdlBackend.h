@@ -58,6 +58,9 @@ protected:
     void UpdateAway(Engine& engine, bool wasAway);
     void ShowFailureInWindow(const std::string& message);
     void ApplyIcon();
+    bool HasWindowManager() const;
+    bool IsFullscreen() const;
+    void SetFullscreen(bool on);
     void RestorePlacement(ScreenSettings& screen);
     void NotePlacement();
     void SavePlacement() const;
@@ -95,6 +98,8 @@ protected:
     // maximised, in the desktop's window coordinates.
     SDL_Rect normal_{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0};
     bool placementKnown_ = false;
+    // Fullscreen without a window manager: a borderless window over the display.
+    bool covering_ = false;
 };
 
 }  // namespace platform
