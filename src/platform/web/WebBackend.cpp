@@ -36,7 +36,12 @@ void Frame() {
         });
         return;
     }
+    const double start = emscripten_get_now();
     engine.RunFrame();
+    // The frame's time on the main thread, for the page's figures.
+    EM_ASM({
+        if (Module.vosketFrameMs) Module.vosketFrameMs.push($0);
+    }, emscripten_get_now() - start);
 }
 }  // namespace
 

@@ -29,6 +29,10 @@ public:
     double BeginFrame(const ScreenSettings& screen) override;
     void PollEvents(Engine& engine) override;
     void ApplySettings(const ScreenSettings& screen) override;
+    // A hidden page gets no frames at all; the page's visibility pauses the
+    // game instead (SetHidden), so the loop never waits here.
+    bool Away() const override { return false; }
+    void WaitWhileAway(Engine&) override {}
 
     // Runs frames from the browser's animation callback. When the game asks
     // to quit, the engine shuts down, atQuit runs and the page is told.

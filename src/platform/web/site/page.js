@@ -50,9 +50,14 @@
   }
   $('warning-button').onclick = () => { $('warning').hidden = true; };
 
+  // Moments of the start that the figures measure from.
+  const MARKS = [['vosket:movie-play', 'INFO Movie play '], ['vosket:movie-end', 'INFO Movie ended'],
+    ['vosket:movie-end', 'INFO Movie canceled'], ['vosket:stage', 'WARNING SceneMgr TransitionScene OK = STAGE']];
+
   // The game's log: a table or asset that fails to load is said on the page.
   function gameLine(text) {
     console.warn(text);
+    for (const [mark, line] of MARKS) if (text.startsWith(line)) performance.mark(mark);
     if (/^ERROR /.test(text) || /^(INFO|WARNING) FAILED /.test(text))
       warn('load:' + text, 'Part of the game could not be loaded:\n' + text.replace(/^[A-Z]+ /, ''));
   }
@@ -296,6 +301,22 @@
       if (!running || ended) throw new Error('the game is not running');
       Module._vosket_web_dump();
       return JSON.parse(Module.vosketOut);
+    },
+    // Where a control (named as "tap" names it) is on the page, in CSS
+    // pixels: its box and its centre x, y; null when it is not there.
+    locate(name) {
+      if (!running || ended) throw new Error('the game is not running');
+      Module.vosketIn = String(name);
+      Module._vosket_web_locate();
+      if (!Module.vosketOut) return null;
+      const [l, b, r, t, w, h] = Module.vosketOut.split(' ').map(Number);
+      const box = canvas.getBoundingClientRect();
+      const sx = box.width / w;
+      const sy = box.height / h;
+      return {
+        left: box.left + l * sx, top: box.top + (h - t) * sy, width: (r - l) * sx, height: (t - b) * sy,
+        x: box.left + ((l + r) / 2) * sx, y: box.top + (h - (b + t) / 2) * sy,
+      };
     },
     // The last scripted line that failed, or ''.
     scriptError() {

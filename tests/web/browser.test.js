@@ -1,0 +1,226 @@
+// The browser build played in Debian's chromium on a phone's viewport, with
+// real touch events: the logo, the stage, the store, a pinch, a firewood
+// throw, progress across a reload, a frame that is the game; and a page that
+// stays plain and useful when its files or its storage fail.
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
+const { test, before, after } = require('node:test');
+const { listen } = require('./server');
+const S = require('./support');
+
+const ARTIFACTS = path.resolve(S.SITE, '..', 'test-artifacts');
+let server;
+let url;
+let chrome;
+let game; // the phone page that plays through the tests in order
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(S.SITE, 'index.html')), 'no site at ' + S.SITE + ' (make web)');
+  ({ server, url } = await listen(S.SITE));
+  chrome = await S.launch();
+  game = await S.phonePage(chrome.browser);
+  fs.mkdirSync(ARTIFACTS, { recursive: true });
+});
+
+after(async () => {
+  if (game) fs.writeFileSync(path.join(ARTIFACTS, 'console.txt'), game.log.join('\n') + '\n');
+  if (chrome) await chrome.close();
+  if (server) server.close();
+});
+
+test('the logo plays, then the stage arrives', async () => {
+  const { page } = game;
+  await page.goto(url, { waitUntil: 'load' });
+  await page.evaluate(() => window.vosket.ready);
+  // The movie plays in the page's video element while the intro is current.
+  await page.waitForFunction(() => {
+    const v = document.getElementById('movie');
+    return !v.hidden && !v.paused && v.currentTime > 0.3;
+  }, { timeout: 20000 });
+  const during = await S.dump(page);
+  assert.equal(during.scene, 'CI');
+  const movieSeconds = await page.evaluate(() => document.getElementById('movie').duration);
+  const started = Date.now();
+  const stage = await S.waitForState(page, (s) => s.scene === 'STAGE', 40000, 'the stage');
+  assert.ok((Date.now() - started) / 1000 > movieSeconds * 0.5, 'the stage came before the movie was over');
+  assert.equal(await page.evaluate(() => document.getElementById('movie').hidden), true);
+  assert.equal(stage.popups.length, 0);
+  // No notice or warning on a page that works.
+  assert.equal(await page.evaluate(() => document.getElementById('notice').hidden), true);
+  assert.equal(await page.evaluate(() => document.getElementById('warning').hidden), true, game.log.join('\n'));
+  assert.equal(await page.evaluate(() => window.vosket.storage()), 'idb');
+});
+
+test('the canvas fills the viewport at 9:16 with every device pixel up to 1080x1920', async () => {
+  const box = await game.page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height, w: c.width, h: c.height };
+  });
+  assert.ok(Math.abs(box.width - S.PHONE.width) < 1, JSON.stringify(box));
+  assert.ok(Math.abs(box.width / box.height - 9 / 16) < 0.01, JSON.stringify(box));
+  assert.ok(Math.abs(box.top - (S.PHONE.height - box.height) / 2) < 1, 'centred: ' + JSON.stringify(box));
+  // 412 CSS pixels at 2.625 would be 1081.5: held to 1080x1920.
+  assert.deepEqual([box.w, box.h], [1080, 1920]);
+});
+
+const isOpen = (s, name) => s.popups.some((p) => p.endsWith('.' + name));
+
+test('a tap on the Store button opens the store; its close button closes it', async () => {
+  const { page, cdp } = game;
+  await S.tapControl(page, cdp, 'btn_store');
+  await S.waitForState(page, (s) => isOpen(s, 'UIPopupStore'), 5000, 'the store');
+  await S.tapControl(page, cdp, 'btn_close');
+  await S.waitForState(page, (s) => !isOpen(s, 'UIPopupStore'), 5000, 'the store to close');
+});
+
+test('Escape and the browser\'s back button are the back key: the quit question', async () => {
+  const { page, cdp } = game;
+  await page.keyboard.press('Escape');
+  await S.waitForState(page, (s) => isOpen(s, 'UIPopupMsgBox'), 5000, 'the quit question');
+  await S.tapControl(page, cdp, 'btn_cancel');
+  await S.waitForState(page, (s) => s.popups.length === 0, 5000, 'the question to close');
+  await page.goBack();
+  await S.waitForState(page, (s) => isOpen(s, 'UIPopupMsgBox'), 5000, 'the quit question from the back button');
+  assert.equal(await page.evaluate(() => location.pathname), '/', 'the back button left the game');
+  await S.tapControl(page, cdp, 'btn_cancel');
+  await S.waitForState(page, (s) => s.popups.length === 0, 5000, 'the question to close');
+});
+
+test('two fingers pinch the view', async () => {
+  const { page, cdp } = game;
+  const before = await S.dump(page);
+  assert.equal(before.zoom, 1);
+  await S.pinch(cdp, S.PHONE.width / 2, S.PHONE.height / 2, 80, 320);
+  const after = await S.waitForState(page, (s) => s.zoom > 1.05, 3000, 'a zoom');
+  assert.ok(after.zoom <= 2);
+  await S.pinch(cdp, S.PHONE.width / 2, S.PHONE.height / 2, 320, 60);
+  await S.waitForState(page, (s) => s.zoom < after.zoom, 3000, 'the zoom to come back');
+});
+
+test('a firewood throw adds fuel', async () => {
+  const { page, cdp } = game;
+  await S.tapControl(page, cdp, 'btn_firewood');
+  const ready = await S.waitForState(page, (s) => s.firewood.some((w) => w.ready), 30000, 'a ready slot');
+  const slot = ready.firewood.findIndex((w) => w.ready);
+  const fuel = (await S.dump(page)).remainFireTime;
+  await S.tapControl(page, cdp, 'img_wood_' + (slot + 1));
+  const after = await S.waitForState(page, (s) => !s.firewood[slot].ready, 3000, 'the slot to empty');
+  assert.ok(after.remainFireTime > fuel + 1, 'fuel ' + fuel + ' -> ' + after.remainFireTime);
+});
+
+test('the stage on screen is the game, not a blank or black canvas', async () => {
+  const { page } = game;
+  const png = await page.screenshot({ type: 'png' });
+  fs.writeFileSync(path.join(ARTIFACTS, 'stage.png'), png);
+  const stats = await page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    const scale = img.width / window.innerWidth;
+    const w = Math.floor(r.width * scale);
+    const h = Math.floor(r.height * scale);
+    const c = new OffscreenCanvas(w, h);
+    const g = c.getContext('2d');
+    g.drawImage(img, r.left * scale, r.top * scale, w, h, 0, 0, w, h);
+    const px = g.getImageData(0, 0, w, h).data;
+    const colours = new Set();
+    let lit = 0;
+    let warm = 0;
+    for (let i = 0; i < px.length; i += 4) {
+      const [R, G, B] = [px[i], px[i + 1], px[i + 2]];
+      if (R + G + B > 30) lit++;
+      if (R > 200 && G > 90 && B < 140 && R > B + 80) warm++;
+      colours.add((R >> 3) << 10 | (G >> 3) << 5 | (B >> 3));
+    }
+    const n = px.length / 4;
+    return { lit: lit / n, warm: warm / n, colours: colours.size };
+  }, png.toString('base64'));
+  assert.ok(stats.lit > 0.5, 'mostly dark or blank: ' + JSON.stringify(stats));
+  assert.ok(stats.colours > 300, 'too few colours for the night scene: ' + JSON.stringify(stats));
+  assert.ok(stats.warm > 0.002, 'no fire to be seen: ' + JSON.stringify(stats));
+});
+
+test('a reload keeps PlayDone and the happy points, and starts as a restart does', async () => {
+  const { page } = game;
+  const before = await S.dump(page);
+  assert.equal(before.prefs.PlayDone, '1');
+  // Leaving the page writes the progress at once.
+  await page.reload({ waitUntil: 'load' });
+  await page.evaluate(() => window.vosket.ready);
+  const after = await S.waitForState(page, (s) => s.scene === 'STAGE', 40000, 'the stage after the reload');
+  assert.equal(after.prefs.PlayDone, '1');
+  assert.equal(after.happyPoint, before.happyPoint);
+  assert.equal(after.prefs.HappyPoint, before.prefs.HappyPoint);
+  // Every start after the first begins with the fire out.
+  assert.equal(after.fireOff, true);
+  assert.ok(after.prevGameTime > 0, 'the last visit\'s play time is kept');
+});
+
+// ---- bad input ----
+
+// A fresh profile per case, so no storage or cache carries over.
+async function freshPage(setup) {
+  const context = await chrome.browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(S.PHONE);
+  if (setup) await setup(page);
+  return { context, page };
+}
+
+for (const [fault, words] of [
+  ['wasm-cut', /incomplete/],
+  ['data-cut', /incomplete/],
+  ['wasm-missing', /HTTP 404/],
+  ['data-short', /incomplete/],
+  ['wasm-short', /damaged/],
+]) {
+  test('a failed fetch (' + fault + ') shows a message with a retry, never a blank page', async () => {
+    const { context, page } = await freshPage();
+    try {
+      await page.goto(url + 'fault/' + fault + '/', { waitUntil: 'load' });
+      await page.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 20000 });
+      const text = await page.$eval('#notice-text', (e) => e.textContent);
+      assert.match(text, words);
+      assert.equal(await page.$eval('#notice-button', (e) => !e.hidden && e.textContent), 'Try again');
+      // The retry loads the page again (here from the same broken server).
+      await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#notice-button')]);
+      await page.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 20000 });
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test('IndexedDB refused: the game plays from memory with a warning', async () => {
+  const { context, page } = await freshPage((p) => p.evaluateOnNewDocument(() => {
+    IDBFactory.prototype.open = function () { throw new DOMException('refused for the test', 'SecurityError'); };
+  }));
+  try {
+    await page.goto(url, { waitUntil: 'load' });
+    await page.evaluate(() => window.vosket.ready);
+    await page.waitForFunction(() => !document.getElementById('warning').hidden, { timeout: 10000 });
+    assert.match(await page.$eval('#warning-text', (e) => e.textContent), /not keeping/);
+    assert.equal(await page.evaluate(() => window.vosket.storage()), 'memory');
+    await page.evaluate(() => window.vosket.script('0 tap btn_store'));
+    await S.waitForState(page, (s) => s.scene === 'STAGE', 40000, 'the stage');
+  } finally {
+    await context.close();
+  }
+});
+
+test('a table that fails to load says so on the page', async () => {
+  const { context, page } = await freshPage((p) => p.evaluateOnNewDocument(() => {
+    window.vosketBeforeStart = (FS) => FS.writeFile('/resources/Table/FireTable.xml', '<Table><Row><broken');
+  }));
+  try {
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForFunction(() => !document.getElementById('warning').hidden, { timeout: 20000 });
+    assert.match(await page.$eval('#warning-text', (e) => e.textContent), /could not be loaded/);
+  } finally {
+    await context.close();
+  }
+});
