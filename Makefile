@@ -11,7 +11,7 @@ WEB_PORT ?= 8080
 # Debian's emscripten needs Debian's node modules (acorn).
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps build run test test-main test-asan bench soak fuzz install uninstall screenshots clean deps-web web run-web
+.PHONY: all deps build run test test-main test-asan bench soak fuzz install uninstall screenshots clean deps-web web run-web test-web bench-web
 
 all: build
 
@@ -99,6 +99,19 @@ run-web: web
 # The README's screenshots, taken by the game's own headless --screenshot.
 screenshots: build
 	bash scripts/screenshots.sh $(BUILD)/vosket docs/screenshots
+
+# The browser build played in Debian's chromium (puppeteer-core from npm,
+# pinned by tests/web/package-lock.json; no browser is downloaded).
+WEB_SITE = $(abspath $(WEB_BUILD))/site
+tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+
+test-web: web tests/web/node_modules/.package-lock.json
+	cd tests/web && VOSKET_SITE=$(WEB_SITE) node --test --test-concurrency=1 browser.test.js
+
+# The browser build's figures (see the README's "In the browser").
+bench-web: web tests/web/node_modules/.package-lock.json
+	cd tests/web && VOSKET_SITE=$(WEB_SITE) node bench.js
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

@@ -160,6 +160,22 @@ test('a reload keeps PlayDone and the happy points, and starts as a restart does
   assert.ok(after.prevGameTime > 0, 'the last visit\'s play time is kept');
 });
 
+test('the screen stays awake on the stage and lets go when the page is hidden', async () => {
+  const { page } = game;
+  await page.waitForFunction(() => window.vosket.wakeLockHeld(), { timeout: 5000 });
+  const other = await chrome.browser.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.hidden && !window.vosket.wakeLockHeld(), { timeout: 5000 });
+  const hidden = await S.dump(page);
+  await S.sleep(1500);
+  await other.close();
+  await page.bringToFront();
+  await page.waitForFunction(() => !document.hidden && window.vosket.wakeLockHeld(), { timeout: 5000 });
+  // Hidden, the game was paused: no game time passed meanwhile.
+  const back = await S.dump(page);
+  assert.ok(back.t - hidden.t < 1.0, 'game time ran while hidden: ' + hidden.t + ' -> ' + back.t);
+});
+
 // ---- bad input ----
 
 // A fresh profile per case, so no storage or cache carries over.
@@ -218,8 +234,10 @@ test('a table that fails to load says so on the page', async () => {
   }));
   try {
     await page.goto(url, { waitUntil: 'load' });
-    await page.waitForFunction(() => !document.getElementById('warning').hidden, { timeout: 20000 });
-    assert.match(await page.$eval('#warning-text', (e) => e.textContent), /could not be loaded/);
+    await page.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 20000 });
+    assert.match(await page.$eval('#notice-text', (e) => e.textContent), /cannot go on[^]*FireTable/);
+    assert.equal(await page.$eval('#notice-button', (e) => !e.hidden && e.textContent), 'Try again');
+    assert.equal(await page.evaluate(() => location.pathname), '/', 'the page stays to say why');
   } finally {
     await context.close();
   }

@@ -110,9 +110,19 @@ void WebBackend::PollEvents(Engine& engine) {
 
 void WebBackend::ApplySettings(const ScreenSettings& screen) {
     // The page owns the canvas's size and the fullscreen state; a screen
-    // that must not sleep asks the page for a wake lock.
-    wakeWanted_ = screen.sleepTimeout == -1;
-    EM_ASM({ if (Module.vosketPage) Module.vosketPage.keepAwake($0 != 0); }, wakeWanted_ ? 1 : 0);
+    // that must never sleep asks the page for a wake lock at once (the page
+    // takes one anyway while the stage runs).
+    if (screen.sleepTimeout == -1)
+        EM_ASM({
+            if (Module.vosketPage) Module.vosketPage.keepAwake(true);
+        });
+}
+
+void WebBackend::ShowFailure(const std::string& message) {
+    Log::Error("The game cannot go on : " + message);
+    EM_ASM({
+        if (Module.vosketPage) Module.vosketPage.failed(UTF8ToString($0));
+    }, message.c_str());
 }
 
 void WebBackend::PersistWhenWritten() {

@@ -33,6 +33,8 @@ public:
     // game instead (SetHidden), so the loop never waits here.
     bool Away() const override { return false; }
     void WaitWhileAway(Engine&) override {}
+    // The page says why the game cannot go on, with a retry.
+    void ShowFailure(const std::string& message) override;
 
     // Runs frames from the browser's animation callback. When the game asks
     // to quit, the engine shuts down, atQuit runs and the page is told.
@@ -62,7 +64,6 @@ private:
     int backPresses_ = 0;
     bool backHeld_ = false;
     unsigned long long storeWrites_ = 0;
-    bool wakeWanted_ = false;
 };
 
 }  // namespace platform

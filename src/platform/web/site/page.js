@@ -58,6 +58,8 @@
   function gameLine(text) {
     console.warn(text);
     for (const [mark, line] of MARKS) if (text.startsWith(line)) performance.mark(mark);
+    // While the stage runs the screen stays awake, as the phone game keeps it.
+    if (text.startsWith(MARKS[3][1])) page.keepAwake(true);
     if (/^ERROR /.test(text) || /^(INFO|WARNING) FAILED /.test(text))
       warn('load:' + text, 'Part of the game could not be loaded:\n' + text.replace(/^[A-Z]+ /, ''));
   }
@@ -245,6 +247,7 @@
       if (!wakeWanted) { wakeLock.release(); wakeLock = null; }
     } catch (e) { /* refused: the screen follows the system */ }
   }
+  // Hidden, the browser lets the lock go; seen again, the page asks anew.
   page.keepAwake = function (on) {
     wakeWanted = !!on;
     if (wakeWanted) requestWake();
@@ -277,10 +280,18 @@
     markReady();
   };
 
+  // Damaged game data: the game cannot go on, and says which file.
+  let broken = false;
+  page.failed = function (text) {
+    broken = true;
+    showNotice('Vosket cannot go on:\n' + text, 'Try again', retry);
+  };
+
   // The quit question's OK: the game has closed; the page leaves it.
   page.ended = function () {
     ended = true;
     page.keepAwake(false);
+    if (broken) return;
     showNotice('The campfire is out until next time.', 'Play again', () => location.reload());
     if (guarded) history.go(-2);
     else history.back();
