@@ -13,8 +13,11 @@
 #include "ad/ADMgr.h"
 #include "game/GameMgr.h"
 #include "helpers/AppHarness.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/media/Renderer.h"
 #include "platform/resources/PrefStore.h"
 #include "platform/services/Ads.h"
 #include "platform/ui/Canvas.h"
@@ -88,6 +91,26 @@ void CheckLabels(const std::string& where, std::vector<std::string>& problems) {
                 }
             }
         });
+}
+
+// The same for the house ads' banner and overlays, as the last frame drew them.
+void CheckAdLabels(const std::string& where, std::vector<std::string>& problems) {
+    auto* backend = static_cast<platform::HeadlessBackend*>(platform::Engine::Get().backend());
+    platform::Renderer::Main().DrawFrame(backend->Renderer());
+    std::shared_ptr<platform::HouseAds> house = platform::Ads::House();
+    ASSERT_TRUE(house);
+    EXPECT_FALSE(house->shownLabels().empty()) << where;
+    for (const platform::HouseAds::ShownLabel& shown : house->shownLabels()) {
+        Label& label = *shown.label;
+        const float ps = shown.pixelScale;
+        const platform::TextLayout& lay = label.Layout(ps, {shown.rect.w, shown.rect.h});
+        const std::string what = where + ": \"" + label.text() + "\"";
+        if (label.style.bestFit && lay.pixelSize < kMinReadablePx)
+            problems.push_back(what + " shrinks to " + std::to_string(lay.pixelSize) + " px");
+        if (lay.width() > shown.rect.w * ps + kSlackPx) problems.push_back(what + " is wider than its box");
+        if (lay.lines.size() > 1 && lay.height() > (shown.rect.h + lay.lineHeight / ps * 0.5f) * ps)
+            problems.push_back(what + " is taller than its box");
+    }
 }
 
 std::string StringRow(uint32_t row, int language) {
@@ -259,11 +282,20 @@ TEST_P(EveryLanguage, EveryScreenAndPopupFitsAndSpeaksTheLanguage) {
     EXPECT_TRUE(ui.FindUIPopup("Framework.UI.UIPopupGameEnd"));
     check("game end");
 
-    // The demonstration ads speak the language too.
-    if (auto house = platform::Ads::House()) {
-        EXPECT_EQ(house->texts().countdown, StringRow(STRING_HOUSE_AD_FIRST + 5, language));
-        EXPECT_EQ(house->texts().tag, StringRow(STRING_HOUSE_AD_FIRST + 2, language));
-    }
+    // The demonstration ads speak the language too: the banner, and a
+    // rewarded advertisement counting down and watched.
+    std::shared_ptr<platform::HouseAds> house = platform::Ads::House();
+    ASSERT_TRUE(house);
+    EXPECT_EQ(house->texts().countdown, StringRow(STRING_HOUSE_AD_FIRST + 5, language));
+    EXPECT_EQ(house->texts().tag, StringRow(STRING_HOUSE_AD_FIRST + 2, language));
+    closeAll();
+    CheckAdLabels("banner", problems);
+    ADMgr::Instance().RequestRewardAd(stage);
+    app.Frames(60);
+    ASSERT_EQ(house->overlay(), platform::HouseAds::Overlay::Rewarded);
+    CheckAdLabels("rewarded ad", problems);
+    app.Frames(60 * 5);
+    if (house->overlay() == platform::HouseAds::Overlay::Rewarded) CheckAdLabels("rewarded ad watched", problems);
 
     std::string all;
     for (const std::string& p : problems) all += "\n  " + p;

@@ -298,9 +298,10 @@ struct HouseAds::Graphics {
 
 namespace {
 
-void DrawLabel(DrawContext& ctx, Label& label, Rect rect) {
+void DrawLabel(DrawContext& ctx, Label& label, Rect rect, std::vector<HouseAds::ShownLabel>& shown) {
     ctx.localRect = rect;
     label.Draw(ctx);
+    shown.push_back({&label, rect, ctx.toScreen.UnitScale()});
 }
 
 void DrawPanel(const DrawContext& ctx, const std::shared_ptr<Texture>& tex, Rect rect, float border, Color fallback) {
@@ -320,7 +321,10 @@ HouseAds::Graphics& HouseAds::graphics() {
     return *graphics_;
 }
 
-void HouseAds::ReleaseGraphics() { graphics_.reset(); }
+void HouseAds::ReleaseGraphics() {
+    shown_.clear();
+    graphics_.reset();
+}
 
 void HouseAds::SetTexts(const HouseAdTexts& texts) {
     const HouseAdTexts defaults;
@@ -339,6 +343,7 @@ void HouseAds::SetTexts(const HouseAdTexts& texts) {
 
 void HouseAds::Draw(SDL_Renderer* target) {
     if (!target) return;
+    shown_.clear();
     bool banner = BannerOnScreen();
     if (!banner && !overlay_) return;
     Graphics& g = graphics();
@@ -353,10 +358,10 @@ void HouseAds::Draw(SDL_Renderer* target) {
         g.bannerTitle.SetText(texts_.bannerTitle);
         g.bannerLine.SetText(texts_.bannerLine);
         g.bannerTag.SetText(texts_.tag);
-        DrawLabel(ctx, g.bannerTitle, {r.x + 165, r.y + 66, 740, 64});
-        DrawLabel(ctx, g.bannerLine, {r.x + 165, r.y + 22, 740, 44});
+        DrawLabel(ctx, g.bannerTitle, {r.x + 165, r.y + 66, 740, 64}, shown_);
+        DrawLabel(ctx, g.bannerLine, {r.x + 165, r.y + 22, 740, 44}, shown_);
         ctx.FillRect({r.x + r.w - 130, r.y + 52, 96, 48}, kGold);
-        DrawLabel(ctx, g.bannerTag, {r.x + r.w - 130, r.y + 52, 96, 48});
+        DrawLabel(ctx, g.bannerTag, {r.x + r.w - 130, r.y + 52, 96, 48}, shown_);
     }
     if (!overlay_) return;
 
@@ -372,18 +377,18 @@ void HouseAds::Draw(SDL_Renderer* target) {
     DrawPanel(ctx, g.panel, panel, 48, {0.17f, 0.15f, 0.32f, 0.95f});
     DrawIcon(ctx, g.iconAd, {540 - 130, 1280, 260, 260});
     g.title.SetText(texts_.bannerTitle);
-    DrawLabel(ctx, g.title, {130, 1140, 820, 130});
+    DrawLabel(ctx, g.title, {130, 1140, 820, 130}, shown_);
     g.body.SetText(rewarded ? texts_.rewardedBody : texts_.interstitialBody);
-    DrawLabel(ctx, g.body, {150, 900, 780, 220});
+    DrawLabel(ctx, g.body, {150, 900, 780, 220}, shown_);
 
     if (!rewarded) {
         g.countdown.SetText(texts_.backToFire);
-        DrawLabel(ctx, g.countdown, {130, 740, 820, 130});
+        DrawLabel(ctx, g.countdown, {130, 740, 820, 130}, shown_);
     } else {
         double left = CountdownLeft();
         g.countdown.SetText(done ? texts_.rewardEarned
                                  : CountdownText(texts_.countdown, static_cast<int>(std::ceil(left - 1e-6))));
-        DrawLabel(ctx, g.countdown, {130, 760, 820, 110});
+        DrawLabel(ctx, g.countdown, {130, 760, 820, 110}, shown_);
         // The bar fills as the countdown runs.
         const Rect bar{190, 720, 700, 26};
         ctx.FillRect(bar, {0.05f, 0.04f, 0.12f, 0.85f});
@@ -394,10 +399,10 @@ void HouseAds::Draw(SDL_Renderer* target) {
         g.buttonText.SetText(texts_.close);
         DrawPanel(ctx, g.button, kMainButtonRect, 40, kEmber);
         DrawLabel(ctx, g.buttonText, {kMainButtonRect.x, kMainButtonRect.y + 16, kMainButtonRect.w,
-                                      kMainButtonRect.h - 24});
+                                      kMainButtonRect.h - 24}, shown_);
     } else {
         g.hint.SetText(texts_.closeWarning);
-        DrawLabel(ctx, g.hint, {130, 600, 820, 70});
+        DrawLabel(ctx, g.hint, {130, 600, 820, 70}, shown_);
     }
     if (g.roundButton) ctx.DrawTexture(*g.roundButton, {}, kCloseRect, Color::White());
     else ctx.FillRect(kCloseRect, {0.17f, 0.15f, 0.32f, 1});

@@ -233,6 +233,14 @@ public:
     // reaches the game. Runs at frame start, before input is read.
     void TakeInput(InputState& input);
     void Draw(SDL_Renderer* target);
+    // The labels the last drawn frame showed, with their boxes in view units
+    // and the view's pixels per unit (so a check can see that they fit).
+    struct ShownLabel {
+        Label* label = nullptr;
+        Rect rect;
+        float pixelScale = 1;
+    };
+    const std::vector<ShownLabel>& shownLabels() const { return shown_; }
     // Drops textures and text held for drawing (before the renderer goes).
     void ReleaseGraphics();
 
@@ -268,6 +276,7 @@ private:
     std::array<std::optional<std::string>, 3> failNextLoad_;
     double loadSeconds_ = kDefaultLoadSeconds;
     HouseAdTexts texts_;
+    std::vector<ShownLabel> shown_;
     bool initialized_ = false;
     bool warnedThread_ = false;
     std::unique_ptr<Graphics> graphics_;
