@@ -57,8 +57,9 @@ void UIPopupGameEnd::InitData() {
 
 void UIPopupGameEnd::SetMessage(const std::string& szMessage) {
     if (!_txtMessage) return;
-    const std::string priceLine = StageRules::FillPlaceholders(
-        LocalizationMgr::Instance().GetStringByStringTable(STRING_50), {std::to_string(_fireStoneItemPrice)});
+    // The price line is table text too: its written line breaks break.
+    const std::string priceLine = LocalizationMgr::ApplyLineBreaks(StageRules::FillPlaceholders(
+        LocalizationMgr::Instance().GetStringByStringTable(STRING_50), {std::to_string(_fireStoneItemPrice)}));
     if (szMessage.empty()) _txtMessage->SetText(priceLine);
     else _txtMessage->SetText(LocalizationMgr::ApplyLineBreaks(szMessage) + "\n\n" + priceLine);
 }

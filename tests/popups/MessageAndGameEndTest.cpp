@@ -85,8 +85,8 @@ TEST_F(PopupGame, MessageBoxTexts) {
 // The game end popup.
 
 std::string PriceLine(int price) {
-    return StageRules::FillPlaceholders(LocalizationMgr::Instance().GetStringByStringTable(STRING_50),
-                                        {std::to_string(price)});
+    return LocalizationMgr::ApplyLineBreaks(StageRules::FillPlaceholders(
+        LocalizationMgr::Instance().GetStringByStringTable(STRING_50), {std::to_string(price)}));
 }
 
 TEST_F(PopupGame, GameEndShowsThePriceLineUnderTheBurnTimes) {
@@ -102,6 +102,14 @@ TEST_F(PopupGame, GameEndShowsThePriceLineUnderTheBurnTimes) {
     EXPECT_EQ(Text(end, "txt_message"), PriceLine(50));
     end->SetMessage("Burn time: 5s\\nLast time: 2m 1s");
     EXPECT_EQ(Text(end, "txt_message"), "Burn time: 5s\nLast time: 2m 1s\n\n" + PriceLine(50));
+    // A price line written on two lines (Chinese) shows two lines, in both forms.
+    GameMgr::Instance().SetLanguage(LANG_CHN_SIMPLE);
+    for (const char* message : {"", "x"}) {
+        end->SetMessage(message);
+        EXPECT_EQ(Text(end, "txt_message").find("\\n"), std::string::npos) << Text(end, "txt_message");
+        EXPECT_NE(Text(end, "txt_message").find("）\n"), std::string::npos) << Text(end, "txt_message");
+    }
+    GameMgr::Instance().SetLanguage(LANG_ENG);
 }
 
 TEST_F(PopupGame, GameEndFireStoneIsSoldOnCredit) {

@@ -68,6 +68,8 @@ void CheckLabels(const std::string& where, std::vector<std::string>& problems) {
             what << where << ": " << o.name() << " \"" << label->text() << "\"";
             if (label->style.bestFit && lay.pixelSize < kMinReadablePx)
                 problems.push_back(what.str() + " shrinks to " + std::to_string(lay.pixelSize) + " px");
+            if (label->text().find("\\n") != std::string::npos)
+                problems.push_back(what.str() + " shows a written line break");
             const float w = lay.width() / ps, h = lay.height() / ps;
             if (w > r.w + kSlackPx / ps)
                 problems.push_back(what.str() + " is " + std::to_string(int(w)) + " wide in a box of " +
