@@ -319,8 +319,26 @@ eLanguage GameMgr::LanguageFromLocale(const std::string& locale) {
 
 void GameMgr::SetDeviceLanguageOverride(std::optional<std::string> locale) { LocaleOverride() = std::move(locale); }
 
+std::optional<std::string> GameMgr::LocaleFromEnvironment(const std::function<const char*(const char*)>& getenv) {
+    auto names = [](const std::string& value) { return !value.empty() && value != "C" && value != "POSIX"; };
+    if (const char* list = getenv("LANGUAGE"))
+        for (std::string_view rest = list; !rest.empty();) {
+            const size_t colon = rest.find(':');
+            const std::string entry(rest.substr(0, colon));
+            if (names(entry)) return entry;
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        }
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = getenv(variable); value && names(value)) return std::string(value);
+    return std::nullopt;
+}
+
 eLanguage GameMgr::DeviceLanguage() {
     if (LocaleOverride()) return LanguageFromLocale(*LocaleOverride());
+    // SDL reads LANG before LANGUAGE and skips LC_ALL and LC_MESSAGES: the
+    // environment is asked first, in its own order.
+    if (auto named = LocaleFromEnvironment([](const char* v) { return std::getenv(v); }))
+        return LanguageFromLocale(*named);
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         std::string name;
         if (locales[0].language) {
@@ -330,8 +348,7 @@ eLanguage GameMgr::DeviceLanguage() {
         SDL_free(locales);
         if (!name.empty()) return LanguageFromLocale(name);
     }
-    const char* lang = std::getenv("LANG");
-    return lang ? LanguageFromLocale(lang) : LANG_ENG;
+    return LANG_ENG;
 }
 
 }  // namespace Framework

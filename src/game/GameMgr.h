@@ -4,6 +4,7 @@
 // The stage and the popups change the fields and call the Save operations
 // right after each change; the manager never saves on a timer.
 #include <map>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -71,9 +72,14 @@ public:
     const std::vector<DEFINE::stShopItem>& ShopItems() const { return _listShopItem; }
     void ClearShopItems() { _listShopItem.clear(); }
 
-    // The language the user's desktop or device asks for (SDL's preferred
-    // locales, else LANG); English for any language the game does not have.
+    // The language the user's desktop or device asks for (the locale the
+    // environment names, else SDL's preferred locales); English for any
+    // language the game does not have.
     static DEFINE::eLanguage DeviceLanguage();
+    // The locale the environment names for messages, in the POSIX order:
+    // the first entry of LANGUAGE, then LC_ALL, LC_MESSAGES, LANG. Empty,
+    // "C" and "POSIX" name none. getenv reads a variable (null when unset).
+    static std::optional<std::string> LocaleFromEnvironment(const std::function<const char*(const char*)>& getenv);
     // Maps a locale name such as "pt_BR.UTF-8" or "zh-Hant" to a language slot.
     static DEFINE::eLanguage LanguageFromLocale(const std::string& locale);
     // Tests and automation may pin the device language.

@@ -216,3 +216,45 @@ TEST(GameMgrLanguage, LocaleNames) {
                  {"fr_FR", LANG_ENG}, {"C", LANG_ENG}, {"", LANG_ENG}};
     for (const Case& c : cases) EXPECT_EQ(GameMgr::LanguageFromLocale(c.locale), c.lang) << c.locale;
 }
+
+TEST(GameMgrLanguage, TheEnvironmentIsReadInThePosixOrder) {
+    using Env = std::map<std::string, std::string>;
+    struct Case {
+        Env env;
+        std::optional<std::string> locale;
+    } cases[] = {
+        {{{"LANGUAGE", "ko:en"}, {"LC_ALL", "ja_JP.UTF-8"}, {"LANG", "en_US.UTF-8"}}, "ko"},
+        {{{"LANGUAGE", ""}, {"LC_ALL", "ja_JP.UTF-8"}, {"LC_MESSAGES", "ru_RU"}, {"LANG", "en_US"}}, "ja_JP.UTF-8"},
+        {{{"LC_MESSAGES", "th_TH.UTF-8"}, {"LANG", "en_US.UTF-8"}}, "th_TH.UTF-8"},
+        {{{"LANGUAGE", "C:pt_BR"}, {"LANG", "en_US"}}, "pt_BR"},
+        {{{"LC_ALL", "C"}, {"LANG", "vi_VN"}}, "vi_VN"},
+        {{{"LANG", "POSIX"}}, std::nullopt},
+        {{}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        auto getenv = [&c](const char* name) -> const char* {
+            auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        };
+        EXPECT_EQ(GameMgr::LocaleFromEnvironment(getenv), c.locale) << (c.locale ? *c.locale : "none");
+    }
+}
+
+TEST(GameMgrLanguage, ANewPlayersLanguageFollowsLanguageBeforeLang) {
+    const char* names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    std::map<std::string, std::optional<std::string>> kept;
+    for (const char* n : names) {
+        const char* v = std::getenv(n);
+        kept[n] = v ? std::optional<std::string>(v) : std::nullopt;
+        unsetenv(n);
+    }
+    setenv("LANGUAGE", "ko", 1);
+    setenv("LANG", "en_US.UTF-8", 1);
+    EXPECT_EQ(GameMgr::DeviceLanguage(), LANG_KOR);
+    unsetenv("LANGUAGE");
+    setenv("LC_MESSAGES", "ja_JP.UTF-8", 1);
+    EXPECT_EQ(GameMgr::DeviceLanguage(), LANG_JPN);
+    for (const auto& [n, v] : kept)
+        if (v) setenv(n.c_str(), v->c_str(), 1);
+        else unsetenv(n.c_str());
+}
