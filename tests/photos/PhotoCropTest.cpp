@@ -176,4 +176,36 @@ TEST(GallerySave, RefusesNamesThatLeaveTheAlbum) {
     platform::Gallery::SetPicturesDir("");
 }
 
+TEST(GallerySave, AnEarlierPictureOfTheSameNameIsKept) {
+    // The picture names leave out leading zeros, so 11 January 01:23:04 and
+    // 1 November 12:03:04 of one year are both "2027111_1234.jpg".
+    std::tm january{}, november{};
+    january.tm_year = november.tm_year = 2027 - 1900;
+    january.tm_mon = 0, january.tm_mday = 11, january.tm_hour = 1, january.tm_min = 23, january.tm_sec = 4;
+    november.tm_mon = 10, november.tm_mday = 1, november.tm_hour = 12, november.tm_min = 3, november.tm_sec = 4;
+    const std::string name = Framework::UI::UIStage::ScreenShotFileName(january);
+    ASSERT_EQ(name, Framework::UI::UIStage::ScreenShotFileName(november));
+
+    prefs_test::ScratchDir dir;
+    platform::Gallery::SetPicturesDir(dir.Path().string());
+    std::vector<std::string> paths;
+    for (int shot = 0; shot < 3; ++shot) {
+        auto tex = Texture::Create(4 + shot, 4);
+        platform::Gallery::SaveImageToGallery(*tex, "Vosket", name, [&](bool ok, const std::string& p) {
+            EXPECT_TRUE(ok);
+            paths.push_back(p);
+        });
+    }
+    platform::Gallery::SetPicturesDir("");
+    const std::filesystem::path album = dir.Path() / "Vosket";
+    EXPECT_EQ(paths, (std::vector<std::string>{(album / name).string(), (album / "2027111_1234-2.jpg").string(),
+                                               (album / "2027111_1234-3.jpg").string()}));
+    // Each file still holds its own picture.
+    for (int shot = 0; shot < 3; ++shot) {
+        auto back = platform::Gallery::LoadImageAtPath(paths[static_cast<size_t>(shot)], 4096);
+        ASSERT_TRUE(back) << shot;
+        EXPECT_EQ(back->width(), 4 + shot);
+    }
+}
+
 }  // namespace

@@ -117,8 +117,9 @@ TEST(PhotoRun, ScreenshotGoesIntoTheAlbumWithoutThePanelsAndShareDecidesTheBox) 
     // Saved as a JPG named by the date and time, in the game's album.
     std::vector<fs::path> saved;
     for (const auto& e : fs::directory_iterator(dir / "pictures" / "Vosket")) saved.push_back(e.path());
+    EXPECT_EQ(saved.size(), 3u) << "each screenshot keeps its own file";
     ASSERT_FALSE(saved.empty());
-    const std::regex name(R"(\d{5,8}_\d{3,6}\.jpg)");
+    const std::regex name(R"(\d{5,8}_\d{3,6}(-\d+)?\.jpg)");
     for (const fs::path& p : saved) EXPECT_TRUE(std::regex_match(p.filename().string(), name)) << p;
     Picture shot(saved.front());
     ASSERT_TRUE(shot.s) << "the JPG decodes";

@@ -48,6 +48,9 @@ std::string Trimmed(std::string s) {
 }
 
 // A plain file name: no folders, nothing hidden.
+// Pictures of one name the album keeps side by side before a save gives up.
+constexpr int kMaxSameName = 9999;
+
 bool PlainName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != ".." && name[0] != '.';
 }
@@ -117,9 +120,20 @@ PermissionResult Gallery::SaveImageToGallery(const Texture& texture, const std::
         return PermissionResult::Granted;
     }
     const fs::path dir = fs::path(PicturesDir()) / album;
-    const fs::path file = dir / fileName;
     std::error_code ec;
     fs::create_directories(dir, ec);
+    // An earlier picture is never written over: the name gets "-2", "-3"...
+    // (names made from the clock repeat, and a player may take two in a second).
+    fs::path file = dir / fileName;
+    std::error_code probe;
+    for (int n = 2; fs::exists(fs::symlink_status(file, probe)); ++n) {
+        if (n > kMaxSameName) {
+            Log::Warning("Gallery: too many pictures named " + fileName);
+            report(false, "");
+            return PermissionResult::Granted;
+        }
+        file = dir / (fs::path(fileName).stem().string() + "-" + std::to_string(n) + fs::path(fileName).extension().string());
+    }
     std::string ext = file.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
     const bool png = ext == ".png";
