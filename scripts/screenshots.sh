@@ -1,7 +1,8 @@
 #!/bin/bash
 # The README's pictures, made by the game itself: one headless run with a
-# fixed seed shows the first visit's welcome, feeds the fire to its top grade, lets it rain,
-# opens the store and the options, and saves a PNG at each of those moments.
+# fixed seed plays the logo, shows the first visit's welcome, feeds the fire
+# to its top grade, lets it rain, opens the store and the options, and saves
+# a PNG at each of those moments.
 #   bash scripts/screenshots.sh BINARY OUTDIR
 set -euo pipefail
 bin=$1
@@ -12,7 +13,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 {
-    echo "15 screenshot $out/welcome.png"   # the first visit's welcome (headless runs decode no logo movie)
+    echo "3.5 screenshot $out/intro.png"
+    echo "15 screenshot $out/welcome.png"   # the first visit's welcome
     echo "16 tap btn_tutorial_close"
     echo "17 tap btn_firewood"
     echo "40 screenshot $out/stage-low.png"

@@ -1,5 +1,7 @@
 // The intro headless: the logo movie's length, then the fade to the stage;
 // a touch cuts the movie short; a restart plays the intro again.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -156,6 +158,29 @@ TEST(IntroBinary, StageEntersAboutTheMovieAndTwoSecondsInAndNotBefore) {
         EXPECT_EQ(text.find("WARNING SceneMgr _CurrentScene OnEnter = STAGE\n") != std::string::npos, c.stage)
             << c.seconds;
     }
+}
+
+// A headless screenshot of the logo shows the logo: the frame due on the game
+// clock is decoded when a frame is drawn, not a black screen.
+TEST(IntroBinary, HeadlessScreenshotOfTheLogoShowsTheMovie) {
+    prefs_test::ScratchDir dir;
+    const std::filesystem::path shot = dir.Path() / "logo.png";
+    const std::string cmd = std::string(VOSKET_BINARY) + " --headless --size 270x480 --seconds 4 --data-dir " +
+                            dir.Path().string() + " --screenshot 3.5:" + shot.string() + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    int lit = 0;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+            if (p[0] > 150) ++lit;  // the flame and the studio's name
+        }
+    SDL_FreeSurface(s);
+    EXPECT_GT(lit, 500) << "the logo screenshot is dark";
 }
 
 TEST_F(MovieFiles, IntroScreenCountsDepthOnReadAndOnlyLogsTheBackKey) {

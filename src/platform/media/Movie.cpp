@@ -275,6 +275,7 @@ bool MoviePlayer::Play(const std::string& path, Color background, MovieControlMo
         duration_ = ProbeDuration(file->string());
         if (duration_ <= 0) Log::Warning("Movie cannot be read : " + path);
         startTime_ = Time::time();
+        drawnOnlyFile_ = duration_ > 0 ? file->string() : std::string();
     } else {
         auto decoder = std::make_unique<Decoder>();
         std::string error;
@@ -290,6 +291,18 @@ bool MoviePlayer::Play(const std::string& path, Color background, MovieControlMo
     StartDriver();
     drawerId_ = Renderer::Main().AddDrawer(kMovieDrawLayer, [this](SDL_Renderer* target) {
         if (!playing_ || !target) return;
+        if (headless_ && !drawnOnlyFile_.empty()) {
+            // A headless run draws only the frames it saves: the picture due
+            // on the game clock is decoded then, so a screenshot of the logo
+            // shows the logo. Timing stays the container's duration.
+            if (!decoder_) {
+                auto decoder = std::make_unique<Decoder>();
+                std::string error;
+                if (decoder->Open(drawnOnlyFile_, error)) decoder_ = std::move(decoder);
+                else drawnOnlyFile_.clear();
+            }
+            if (decoder_) decoder_->Advance(Time::time() - startTime_);
+        }
         if (decoder_) {
             decoder_->Draw(target, background_);
             return;
@@ -368,6 +381,7 @@ void MoviePlayer::Finish(bool canceled) {
     if (drawerId_) Renderer::Main().RemoveDrawer(drawerId_);
     drawerId_ = 0;
     ReleaseDecoder();
+    drawnOnlyFile_.clear();
     if (driverObject_) Object::Destroy(driverObject_);
     driverObject_.Reset();
     Log::Info(canceled ? "Movie canceled" : "Movie ended");

@@ -55,6 +55,8 @@ private:
     void ReleaseDecoder();
 
     std::unique_ptr<Decoder> decoder_;
+    // Headless: the file, decoded only when a frame is drawn (a screenshot).
+    std::string drawnOnlyFile_;
     bool playing_ = false;
     bool canceled_ = false;
     bool headless_ = false;
