@@ -58,6 +58,7 @@ def main() -> int:
     options.notdef_outline = True
     options.hinting = False
     options.desubroutinize = True  # compresses better as served
+    covered = {"Regular": set(), "Bold": set()}
     for family, weight, path, index in FACES:
         if not path.is_file():
             print(f"subset_fonts: {path} is missing (fonts-noto-core, fonts-noto-cjk)", file=sys.stderr)
@@ -69,9 +70,18 @@ def main() -> int:
         ext = ".otf" if "CFF " in font else ".ttf"
         name = out / (family.replace(" ", "") + "-" + weight + ext)
         tmp = name.with_suffix(name.suffix + ".tmp")
+        covered[weight] |= {chr(c) for c in font.getBestCmap()}
         font.save(str(tmp))
         os.replace(tmp, name)
         print(f"subset_fonts: {name.name} {name.stat().st_size // 1024} KB")
+    # What would show as a box: a character no packed face of a weight has
+    # (spaces and marks that draw nothing aside).
+    silent = {"\u200b", "\u200c", "\u200d", "\ufeff", "\ufe0f"}
+    for weight, chars in covered.items():
+        missing = sorted(c for c in set(text) - chars - silent if not c.isspace())
+        if missing:
+            shown = " ".join(f"U+{ord(c):04X}" for c in missing[:40])
+            print(f"subset_fonts: {len(missing)} characters have no {weight} face: {shown}", file=sys.stderr)
     return 0
 
 
