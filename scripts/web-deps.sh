@@ -161,7 +161,13 @@ build() {  # name source-tree cmake-options...
     log "$name built in $(( $(date +%s) - t0 )) s"
 }
 
-build sdl2 "${TREE[libsdl2]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+# SDL's configure links a test program for each of its checks; their answers
+# for this compiler are kept beside this script.
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+sdl_checks=()
+[ -f "$here/web/sdl2-checks-emcc$emver.cmake" ] && sdl_checks=(-C "$here/web/sdl2-checks-emcc$emver.cmake")
+
+build sdl2 "${TREE[libsdl2]}" "${sdl_checks[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
 
 build freetype "${TREE[freetype]}" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
