@@ -57,3 +57,23 @@ TEST(DesktopKeys, EnterPressesTheMessageBoxDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+// Over a rewarded advertisement Escape is its close button (closed early: no
+// reward), not the close of the popup that asked for it.
+TEST(DesktopKeys, EscapeClosesTheAdvertisementFirst) {
+    prefs_test::ScratchDir dir;
+    ASSERT_EQ(RunStage(dir.Path(), "", 10).code, 0);  // the next start begins with the fire out
+    Script s;
+    s.Add(12.5, "tap btn_ad").Add(14, "dump").Add(14.2, "key escape").Add(15, "dump");
+    StageRun r = RunStage(dir.Path(), s.Text(), 15.1);
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 2u) << r.err;
+    EXPECT_EQ(r.dumps[0]["ad"]["overlay"].s, "rewarded");
+    EXPECT_EQ(r.dumps[1]["ad"]["overlay"].s, "none");
+    EXPECT_TRUE(r.dumps[1]["fireOff"].b) << "closed early: no relight";
+    EXPECT_EQ(Popups(r.dumps[1]), List{kMsgBox}) << "the closed-early notice";
+}
+
+}  // namespace
