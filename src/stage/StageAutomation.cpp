@@ -7,6 +7,7 @@
 #include "app/Script.h"
 #include "game/GameMgr.h"
 #include "platform/core/Input.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectLayout.h"
 #include "scene/SceneMgr.h"
 #include "stage/StageAutomation.h"
@@ -91,6 +92,10 @@ std::string TapCommand(const ScriptLine& line) {
     if (line.args.size() != 1) return "tap takes NAME";
     Object* target = nullptr;
     if (std::string error = FindControlForTap(line.args[0], target); !error.empty()) return error;
+    // Layout groups place their children when a frame is drawn or hit
+    // tested; the tap goes where the control is drawn, so they place them now
+    // (a row the store added this frame is otherwise still where it began).
+    for (const auto& root : platform::World::Current().roots()) platform::ApplyLayouts(*root);
     if (!platform::RectLayout::Place(*target).valid) return "tap: " + line.args[0] + " is not under a canvas";
     platform::Vec2 corners[4];
     platform::RectLayout::GetWorldCorners(*target, corners);

@@ -306,3 +306,28 @@ TEST(StoreRun, TheBannerStaysHiddenWhileTheStoreIsOpenAlsoForItsAdvertisement) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StoreRun, TapNameWithAMatchNumberTapsThatRowOfTheGrid) {
+    // The all-items grid, three to a row: the second row holds the guitar
+    // (item 24, slot 4), the backpack (26, slot 6) and the sleeping bag (27).
+    struct Case {
+        const char* cell;
+        int slot, item;
+    } cases[] = {{"Item_1#1", 4, 24}, {"Item_2#1", 6, 26}, {"Item_3#1", 7, 27}};
+    for (const Case& c : cases) {
+        prefs_test::ScratchDir dir;
+        Script s;
+        s.Add(10, "tap btn_store").Add(11, std::string("tap ") + c.cell).Add(12, "tap btn_ok").Add(13, "dump");
+        StageRun r = RunStage(dir.Path(), s.Text(), 13.1);
+        ASSERT_EQ(r.code, 0) << r.err;
+        ASSERT_EQ(r.dumps.size(), 1u) << r.err;
+        const Json* placed = ItemInSlot(r.dumps[0], c.slot);
+        ASSERT_NE(placed, nullptr) << c.cell;
+        EXPECT_EQ((*placed)["itemIDX"].n, c.item) << c.cell;
+        EXPECT_EQ(r.dumps[0]["items"].size(), 1u) << c.cell;
+    }
+}
+
+}  // namespace
