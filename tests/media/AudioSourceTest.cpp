@@ -2,6 +2,8 @@
 // file headers, the no-device path and the template reader.
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -239,6 +241,30 @@ TEST_F(AudioSourceTest, MixerDecodesOnceAndGivesEverySourceItsChannel) {
     source_->Play();
     EXPECT_FALSE(source_->isPlaying());
     EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+// Nobody looks: every sounding channel pauses; back again, only those the
+// suspension paused go on.
+TEST_F(AudioSourceTest, SuspendedSoundStopsAndComesBackAsItWas) {
+    ASSERT_TRUE(AudioDevice::Main().OpenMixer()) << "the dummy driver opens";
+    audio_test::WriteWav(dir_ / "long.wav", 2.0);
+    auto clip = AudioClip::LoadFile((dir_ / "long.wav").string());
+    Ref<AudioSource> held = Object::Create("Held")->AddComponent<AudioSource>();
+    for (const Ref<AudioSource>& s : {source_, held}) {
+        s->SetClip(clip);
+        s->SetLoop(true);
+        s->Play();
+    }
+    held->Pause();
+    ASSERT_EQ(Mix_Paused(-1), 1);
+    AudioDevice::Main().SetSuspended(true);
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    EXPECT_TRUE(source_->isPlaying()) << "the game still sees it playing";
+    AudioDevice::Main().SetSuspended(false);
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    EXPECT_TRUE(source_->isPlaying());
+    held->UnPause();
+    EXPECT_EQ(Mix_Paused(-1), 0);
 }
 
 struct LengthCase {

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "helpers/Frames.h"
+#include "platform/media/AudioDevice.h"
 #include "platform/media/SoftTarget.h"
 #include "platform/sdl/SdlBackend.h"
 #include "prefs/PrefTestSupport.h"
@@ -205,6 +206,7 @@ TEST(SdlAway, NobodyLooksNothingRunsAndTheClockStands) {
         e.RunFrame();  // the frame that hears of it draws nothing
         EXPECT_TRUE(backend->Away());
         EXPECT_TRUE(e.paused());
+        EXPECT_TRUE(AudioDevice::Main().suspended());
         EXPECT_EQ(drawn, 0);
         const double before = Time::time();
         // The window comes back a quarter second later, from another thread.
@@ -225,6 +227,7 @@ TEST(SdlAway, NobodyLooksNothingRunsAndTheClockStands) {
         EXPECT_GE(waited, 200u);
         EXPECT_FALSE(backend->Away());
         EXPECT_FALSE(e.paused());
+        EXPECT_FALSE(AudioDevice::Main().suspended());
         EXPECT_EQ(drawn, 1);
         EXPECT_LT(Time::time() - before, 0.05) << "the wait became game time";
         EXPECT_EQ(paused, (std::vector<bool>{true, false}));

@@ -95,10 +95,29 @@ void AudioDevice::Close() {
     }
     decoded_.clear();
     freeChannels_.clear();
+    suspendedChannels_.clear();
+    suspended_ = false;
     nextChannel_ = 0;
     allocated_ = 0;
     mode_ = Mode::Closed;
     ++generation_;
+}
+
+void AudioDevice::SetSuspended(bool on) {
+    if (on == suspended_) return;
+    suspended_ = on;
+    if (mode_ != Mode::Mixer) return;
+    if (on) {
+        suspendedChannels_.clear();
+        for (int ch = 0; ch < allocated_; ++ch)
+            if (Mix_Playing(ch) && !Mix_Paused(ch)) {
+                Mix_Pause(ch);
+                suspendedChannels_.push_back(ch);
+            }
+        return;
+    }
+    for (int ch : suspendedChannels_) Mix_Resume(ch);
+    suspendedChannels_.clear();
 }
 
 Mix_Chunk* AudioDevice::ChunkFor(const std::shared_ptr<AudioClip>& clip) {

@@ -53,6 +53,12 @@ public:
     void Untrack(AudioSource* source);
     void StopInactiveSources();
 
+    // While nobody can see the game its sound stops with its clock, as a
+    // phone silences an app in the background; channels the game paused
+    // itself stay paused after.
+    void SetSuspended(bool on);
+    bool suspended() const { return suspended_; }
+
     static constexpr int kFrequency = 44100;
     static constexpr int kChannels = 2;
 
@@ -66,6 +72,8 @@ private:
     std::vector<int> freeChannels_;
     std::vector<std::weak_ptr<AudioClip>> decoded_;
     std::vector<AudioSource*> sounding_;
+    bool suspended_ = false;
+    std::vector<int> suspendedChannels_;  // the channels the suspension paused
 };
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/media/AudioDevice.h"
 #include "platform/media/SoftTarget.h"
 #include "platform/media/Texture.h"
 #include "platform/resources/ResourceStore.h"
@@ -214,6 +215,7 @@ void SdlBackend::WatchCovering() {
 
 void SdlBackend::UpdateAway(Engine& engine, bool wasAway) {
     if (Away() == wasAway) return;
+    AudioDevice::Main().SetSuspended(Away());
     engine.NotifyPause(Away());
 }
 
