@@ -147,8 +147,16 @@ bool SdlBackend::Init(ScreenSettings& screen) {
         if (!renderer_ && choice_ == RendererChoice::Gpu) Log::Warning("No GPU renderer : the window draws through the software target");
     }
     if (!renderer_ && !InitSoftRenderer()) {
-        Log::Error(std::string("SDL renderer failed : ") + SDL_GetError());
-        return false;
+        // No window surface here: the CPU rasteriser is still better than
+        // no window.
+        if (choice_ == RendererChoice::Auto) {
+            Log::Warning(std::string("The window surface failed : ") + SDL_GetError() + " : the GPU renderer draws");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        }
+        if (!renderer_) {
+            Log::Error(std::string("SDL renderer failed : ") + SDL_GetError());
+            return false;
+        }
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     WatchCovering();
@@ -174,7 +182,7 @@ bool SdlBackend::InitSoftRenderer() {
     if (!renderer_) return false;
     soft_ = true;
     softSurface_ = {};
-    if (!Renderer()) return false;
+    Renderer();
     if (!SoftTarget::For(renderer_))
         Log::Warning("The window surface cannot take the software target : SDL's software renderer draws alone");
     else
