@@ -2,11 +2,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
-#include "platform/core/CharConv.h"
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/CharConv.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/resources/PrefStore.h"
 #include "table/TableHelper.h"
 #include "table/Tables.h"
@@ -75,35 +79,56 @@ void GameMgr::Terminate() {
     ReleaseComponent();
 }
 
+void GameMgr::WarnRepaired(const std::string& text) {
+    Log::Warning(text);
+    _loadRepaired = true;
+}
+
 // A key that holds a value of another kind reads as the default, with a
 // warning: a damaged store must not stop the game.
-int GameMgr::ReadInt(const char* key, int def) const {
+int GameMgr::ReadInt(const char* key, int def) {
     const platform::PrefStore& p = Prefs();
     if (p.HasKey(key) && p.GetInt(key, 0) != p.GetInt(key, 1)) {
-        Log::Warning(std::string("GameMgr stored value is not a number : ") + key);
+        WarnRepaired(std::string("GameMgr stored value is not a number : ") + key);
         return def;
     }
     return p.GetInt(key, def);
 }
 
-float GameMgr::ReadFloat(const char* key, float def) const {
+float GameMgr::ReadFloat(const char* key, float def) {
     const platform::PrefStore& p = Prefs();
     if (p.HasKey(key) && p.GetFloat(key, 0.0f) != p.GetFloat(key, 1.0f)) {
-        Log::Warning(std::string("GameMgr stored value is not a number : ") + key);
+        WarnRepaired(std::string("GameMgr stored value is not a number : ") + key);
         return def;
     }
     return p.GetFloat(key, def);
 }
 
+// A stored time that is not a number or lies beyond any play is held at
+// the limit (NaN at 0), with a warning.
+float GameMgr::ReadSeconds(const char* key) {
+    const float v = ReadFloat(key, 0);
+    if (std::isfinite(v) && std::fabs(v) <= kStoredSecondsLimit) return v;
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    WarnRepaired(std::string("GameMgr stored time is out of range : ") + key + " " + text);
+    return std::isnan(v) ? 0.0f : std::clamp(v, -kStoredSecondsLimit, kStoredSecondsLimit);
+}
+
 void GameMgr::LoadData() {
+    _loadRepaired = false;
     _playTime = 0;
     _playDone = ReadInt("PlayDone", 0) == 1;
     _playTutorial = ReadInt("PlayTutorial", 0) == 1;
     _fireStep = ReadInt("FireStep", 3);
     _happyPoint = ReadInt("HappyPoint", 0);
-    _totalGameTime = ReadFloat("TotalPlayTime", 0);
-    _prevGameTime = ReadFloat("PrevPlayTime", 0);
-    _remainFireTime = ReadFloat("RemainFireTime", 0);
+    if (_happyPoint > kHappyPointLimit || _happyPoint < -kHappyPointLimit) {
+        WarnRepaired("GameMgr stored happy points are out of range : " + std::to_string(_happyPoint));
+        _happyPoint = std::clamp(_happyPoint, -kHappyPointLimit, kHappyPointLimit);
+    }
+    _totalGameTime = ReadSeconds("TotalPlayTime");
+    _prevGameTime = ReadSeconds("PrevPlayTime");
+    _remainFireTime = ReadSeconds("RemainFireTime");
     int language = ReadInt("Language", LANG_NUM);
     if (!_playDone) _happyPoint = 300;
 
@@ -111,13 +136,27 @@ void GameMgr::LoadData() {
     LoadItems(Prefs().GetString("Item", ""));
 
     if (language < 0 || language > LANG_NUM) {
-        Log::Warning("GameMgr stored language is out of range : " + std::to_string(language));
+        WarnRepaired("GameMgr stored language is out of range : " + std::to_string(language));
         language = LANG_NUM;
     }
     _language = language == LANG_NUM ? DeviceLanguage() : static_cast<eLanguage>(language);
 
     _dicOption.clear();
     LoadOptions(Prefs().GetString("Option", "1-1"));
+
+    if (_loadRepaired) RepairStoredValues(language);
+}
+
+// What loaded with a warning is written back as it was repaired, and the
+// file it came from is not kept as the backup: the last good backup stays
+// until the store has written these values.
+void GameMgr::RepairStoredValues(int storedLanguage) {
+    platform::PrefStore& p = Prefs();
+    SaveScalars(_prevGameTime);  // the previous run's time, as it loaded
+    p.SetInt("Language", storedLanguage);
+    SaveItemData();
+    SaveOption();
+    p.DistrustLoadedFile();
 }
 
 void GameMgr::LoadItems(const std::string& text) {
@@ -127,7 +166,7 @@ void GameMgr::LoadItems(const std::string& text) {
         if (parts.size() != 2) continue;
         int index = 0, seconds = 0;
         if (!ParseInt(parts[0], index) || !ParseInt(parts[1], seconds)) {
-            Log::Warning("GameMgr skips a stored item it cannot read : " + std::string(piece));
+            WarnRepaired("GameMgr skips a stored item it cannot read : " + std::string(piece));
             continue;
         }
         _dicItem.Set(index, static_cast<float>(seconds));
@@ -140,7 +179,7 @@ void GameMgr::LoadOptions(const std::string& text) {
     for (size_t i = 0; i < parts.size(); ++i) {
         int value = 0;
         if (!ParseInt(parts[i], value)) {
-            Log::Warning("GameMgr skips a stored option it cannot read : " + std::string(parts[i]));
+            WarnRepaired("GameMgr skips a stored option it cannot read : " + std::string(parts[i]));
             continue;
         }
         _dicOption.Set(static_cast<int>(i), value);
@@ -176,24 +215,31 @@ void GameMgr::InitShopItem() {
     }
 }
 
-void GameMgr::SaveData() {
+void GameMgr::SaveData() { SaveScalars(static_cast<float>(_playTime)); }
+
+void GameMgr::SaveScalars(float prevPlayTime) {
     platform::PrefStore& p = Prefs();
     p.SetInt("PlayDone", _playDone ? 1 : 0);
     p.SetInt("PlayTutorial", _playTutorial ? 1 : 0);
     p.SetInt("FireStep", _fireStep);
     p.SetInt("HappyPoint", _happyPoint);
-    p.SetFloat("TotalPlayTime", _totalGameTime);
-    p.SetFloat("PrevPlayTime", _playTime);
+    p.SetFloat("TotalPlayTime", static_cast<float>(_totalGameTime));
+    p.SetFloat("PrevPlayTime", prevPlayTime);
     p.SetFloat("RemainFireTime", _remainFireTime);
 }
 
 void GameMgr::ClearData() { Prefs().DeleteAll(); }
 
+void GameMgr::AddHappyPoint(int64_t nValue) {
+    const int64_t sum = static_cast<int64_t>(_happyPoint) + std::clamp<int64_t>(nValue, INT32_MIN, INT32_MAX);
+    _happyPoint = static_cast<int>(std::clamp<int64_t>(sum, -kHappyPointLimit, kHappyPointLimit));
+}
+
 void GameMgr::SaveFireTime() { Prefs().SetFloat("RemainFireTime", _remainFireTime); }
 
 void GameMgr::SaveTimeData() {
     Prefs().SetFloat("RemainFireTime", _remainFireTime);
-    Prefs().SetFloat("TotalPlayTime", _totalGameTime);
+    Prefs().SetFloat("TotalPlayTime", static_cast<float>(_totalGameTime));
 }
 
 void GameMgr::SaveFireStep() { Prefs().SetInt("FireStep", _fireStep); }
@@ -208,7 +254,9 @@ void GameMgr::SaveOption() {
 void GameMgr::SaveItemData() {
     // Seconds are written whole, the fraction dropped.
     Prefs().SetString("Item", Join(_dicItem, ",", [](int index, float seconds) {
-                          return std::to_string(index) + "-" + std::to_string(static_cast<int>(seconds));
+                          // Held at the int range: a cast beyond it would give
+                          // a negative number, which the next load drops.
+                          return std::to_string(index) + "-" + std::to_string(platform::TruncToInt(seconds));
                       }));
 }
 

@@ -19,6 +19,11 @@ namespace Framework {
 class GameMgr : public MonoSingleton<GameMgr>, public ICommonMgr {
 public:
     static constexpr const char* kFullTypeName = "Framework.GameMgr";
+    // Happy points stay within plus or minus this: additions and charges
+    // stop there, and a stored value beyond it loads clamped.
+    static constexpr int kHappyPointLimit = 999999999;
+    // A stored time beyond this many seconds (about 31 years) is absurd.
+    static constexpr float kStoredSecondsLimit = 1e9f;
 
     bool Initialize(const Ref<Transform>& refParent) override;
     void Terminate() override;
@@ -110,24 +115,35 @@ public:
     void SetPlayTutorial(bool v) { _playTutorial = v; }
     int FireStep() const { return _fireStep; }
     void SetFireStep(int v) { _fireStep = v; }
-    float TotalGameTime() const { return _totalGameTime; }
-    void SetTotalGameTime(float v) { _totalGameTime = v; }
+    // The two running times add a frame's step every frame, so they are
+    // kept in double precision (in float a step stops counting near 2^19 s
+    // of total play, or at 32768 s with small steps); saved as floats.
+    double TotalGameTime() const { return _totalGameTime; }
+    void SetTotalGameTime(double v) { _totalGameTime = v; }
     float PrevGameTime() const { return _prevGameTime; }
     void SetPrevGameTime(float v) { _prevGameTime = v; }
-    float PlayTime() const { return _playTime; }
-    void SetPlayTime(float v) { _playTime = v; }
+    double PlayTime() const { return _playTime; }
+    void SetPlayTime(double v) { _playTime = v; }
     float RemainFireTime() const { return _remainFireTime; }
     void SetRemainFireTime(float v) { _remainFireTime = v; }
     int HappyPoint() const { return _happyPoint; }
     void SetHappyPoint(int v) { _happyPoint = v; }
+    // Earns (or, negative, charges) happy points, held within
+    // kHappyPointLimit; the caller saves with SaveHappyPoint.
+    void AddHappyPoint(int64_t nValue);
     DEFINE::eLanguage Language() const { return _language; }
     void SetLanguage(DEFINE::eLanguage v) { _language = v; }
 
 private:
     void LoadItems(const std::string& text);
     void LoadOptions(const std::string& text);
-    int ReadInt(const char* key, int def) const;
-    float ReadFloat(const char* key, float def) const;
+    int ReadInt(const char* key, int def);
+    float ReadFloat(const char* key, float def);
+    float ReadSeconds(const char* key);
+    void WarnRepaired(const std::string& text);
+    void RepairStoredValues(int storedLanguage);
+    // SaveData's seven keys, in its order.
+    void SaveScalars(float prevPlayTime);
 
     int _currStage = 1;
     uint32_t _userExp = 0;
@@ -141,9 +157,9 @@ private:
     bool _playDone = false;
     bool _playTutorial = false;
     int _fireStep = 0;
-    float _totalGameTime = 0;
+    double _totalGameTime = 0;
     float _prevGameTime = 0;
-    float _playTime = 0;
+    double _playTime = 0;
     float _remainFireTime = 0;
     int _happyPoint = 0;
     DEFINE::eLanguage _language = DEFINE::LANG_ENG;
@@ -156,6 +172,7 @@ private:
     std::map<int, std::map<unsigned, std::set<unsigned>>> _dicTamletData;
     std::map<int, std::set<unsigned>> _dicTamletTotalData;
     std::vector<int> _listItem;
+    bool _loadRepaired = false;  // LoadData met a stored value it had to repair
 };
 
 }  // namespace Framework

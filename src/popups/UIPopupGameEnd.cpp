@@ -1,5 +1,7 @@
 #include "popups/UIPopupGameEnd.h"
 
+#include <algorithm>
+
 #include "ad/ADMgr.h"
 #include "game/GameMgr.h"
 #include "platform/core/Log.h"
@@ -47,7 +49,7 @@ void UIPopupGameEnd::InitData() {
         platform::Log::Error("Shop Table Is Null : " + std::to_string(COMMON_DEFINE::ITEM_FIRESTONE));
         return;
     }
-    _fireStoneItemPrice = static_cast<int>(row->m_dwPriceValue);
+    _fireStoneItemPrice = static_cast<int>(std::min<uint32_t>(row->m_dwPriceValue, INT32_MAX));
     const LocalizationMgr& texts = LocalizationMgr::Instance();
     if (_txtAd) _txtAd->SetText(texts.GetStringByStringTable(STRING_2));
     if (_txtShop) _txtShop->SetText(texts.GetStringByStringTable(STRING_37));
@@ -75,7 +77,7 @@ void UIPopupGameEnd::OnShopClick() {
     if (!TakeClick()) return;
     // The fire stone is sold on credit: the balance may go below zero.
     GameMgr& game = GameMgr::Instance();
-    game.SetHappyPoint(game.HappyPoint() - _fireStoneItemPrice);
+    game.AddHappyPoint(-static_cast<int64_t>(_fireStoneItemPrice));
     game.SaveHappyPoint();
     SendToMessage(UI_MESSAGE_MSGBOX_BUY_ITEM_FIRE_ELEMENT, "", 0);
     CloseThisPopup();

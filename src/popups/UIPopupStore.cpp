@@ -298,12 +298,12 @@ void UIPopupStore::ReceiveMessage(int nMessage, const std::string& szCallUID, in
     switch (nMessage) {
         case UI_MESSAGE_AD_REWARDAD:
             StartSequence(ADResultMessageBox());
-            game.SetHappyPoint(game.HappyPoint() + kAdRewardPoints);
+            game.AddHappyPoint(kAdRewardPoints);
             game.SaveHappyPoint();
             break;
         case UI_MESSAGE_AD_REWARDAD_STOP:
             StartSequence(ADStopResultMessageBox());
-            game.SetHappyPoint(game.HappyPoint() + kAdClosedPoints);
+            game.AddHappyPoint(kAdClosedPoints);
             game.SaveHappyPoint();
             break;
         case UI_MESSAGE_MSGBOX_OK: {
@@ -316,7 +316,7 @@ void UIPopupStore::ReceiveMessage(int nMessage, const std::string& szCallUID, in
                 OpenPurchasePopup(_clickItemIDX);
                 break;
             }
-            game.SetHappyPoint(static_cast<int>(static_cast<int64_t>(game.HappyPoint()) - item._itemPrice));
+            game.AddHappyPoint(-static_cast<int64_t>(item._itemPrice));
             game.SaveHappyPoint();
             const uint32_t type = item._itemTable ? item._itemTable->m_dwType : 0;
             if (type == ITEM_FIRE_ELEMENT) {
@@ -325,7 +325,7 @@ void UIPopupStore::ReceiveMessage(int nMessage, const std::string& szCallUID, in
                 SendToMessage(UI_MESSAGE_MSGBOX_BUY_ITEM_UMBRELLA, "", _clickItemIDX);
             } else if (type == ITEM_EQUIP) {
                 StartSequence(ConfirmMessageBox());
-                game.AddItem(static_cast<int>(item._itemIDX), static_cast<int>(item._itemUseTime));
+                game.AddItem(static_cast<int>(item._itemIDX), platform::TruncToInt(item._itemUseTime));
                 game.SaveItemData();
                 SendToMessage(UI_MESSAGE_MSGBOX_BUY_ITEM_EQUP, "", _clickItemIDX);
             }

@@ -16,8 +16,8 @@ bool RaisesGrade(uint32_t grade, float remain, const GradeLimits& limits) {
     return grade <= 4 && remain > limits[grade];
 }
 
-std::string ClockText(float seconds, const std::string& secondsFormat) {
-    const int s = static_cast<int>(seconds);
+std::string ClockText(double seconds, const std::string& secondsFormat) {
+    const int s = platform::TruncToInt(seconds);
     auto two = [](int v) { return (v < 10 && v >= 0 ? "0" : "") + std::to_string(v); };
     if (s >= 3600) return std::to_string(s / 3600) + ":" + two((s % 3600) / 60) + ":" + two(s % 60);
     if (s % 3600 >= 60) return std::to_string((s % 3600) / 60) + ":" + two(s % 60);
@@ -33,8 +33,8 @@ std::string FillPlaceholders(std::string text, const std::vector<std::string>& v
     return text;
 }
 
-TimeParts SplitTime(float seconds) {
-    const int s = static_cast<int>(seconds);
+TimeParts SplitTime(double seconds) {
+    const int s = platform::TruncToInt(seconds);
     TimeParts t;
     if (s >= 3600) {
         t = {s / 3600, (s % 3600) / 60, s % 60, 2};

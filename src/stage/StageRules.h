@@ -3,6 +3,7 @@
 // burning, happy point ticks, firewood regeneration, item ageing, the gauge
 // clock, the tap test and the zoom. The stage screen applies them to its
 // state and shows the results; tests drive them without an engine.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -44,10 +45,11 @@ inline bool IsHappyGrade(uint32_t grade) { return grade > 3; }
 // Whether a happy point is due at `now` after the tick at `last`.
 inline bool HappyPointDue(double now, double last) { return now - last >= kHappyPointInterval; }
 
-// "1:02:05", "2:05", "42sec": the gauge clock of a time in seconds. Under a
-// minute the seconds go through secondsFormat ({0}: the seconds), which
-// carries the unit in the player's language.
-std::string ClockText(float seconds, const std::string& secondsFormat = "{0}sec");
+// "1:02:05", "2:05", "42sec": the gauge clock of a time in seconds (whole
+// seconds toward zero, held within the int range). Under a minute the
+// seconds go through secondsFormat ({0}: the seconds), which carries the
+// unit in the player's language.
+std::string ClockText(double seconds, const std::string& secondsFormat = "{0}sec");
 
 // Fills {0}, {1}, ... of a text from the tables with values; nothing else
 // in the text is read.
@@ -60,7 +62,7 @@ struct TimeParts {
     int hours = 0, minutes = 0, seconds = 0;
     int form = 0;
 };
-TimeParts SplitTime(float seconds);
+TimeParts SplitTime(double seconds);
 
 // A slot's regeneration time after items shortened it by `percent` and,
 // with `rainPenalty`, rain lengthened it by 30 %; 0 means "use the base".
@@ -68,7 +70,7 @@ uint32_t AdjustedRegenTime(uint32_t base, uint32_t percent, bool rainPenalty);
 // The regeneration time in force: the adjusted one unless it is 0.
 inline uint32_t EffectiveRegenTime(uint32_t base, uint32_t adjusted) { return adjusted != 0 ? adjusted : base; }
 // The countdown label: whole seconds left, counted up.
-inline int RegenLabel(float remain) { return static_cast<int>(remain) + 1; }
+inline int RegenLabel(float remain) { return std::min(platform::TruncToInt(remain), INT_MAX - 1) + 1; }
 // The filling picture's alpha: the share of the countdown already done.
 float RegenProgress(uint32_t effective, float remain);
 

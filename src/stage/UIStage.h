@@ -195,7 +195,7 @@ private:
     // A confirm-type message box with the stage's usual confirm caption.
     void OpenConfirmBox(const Ref<UIBase>& parent, const std::string& message);
     void OpenGameEnd(const std::string& message);
-    std::string BurnTimeText(float seconds, int hourRow, int minuteRow, int secondRow) const;
+    std::string BurnTimeText(double seconds, int hourRow, int minuteRow, int secondRow) const;
     // "{0}sec" in the player's language: the seconds of the gauges and of the
     // firewood's gain.
     std::string SecondsFormat() const;

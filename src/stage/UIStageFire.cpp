@@ -90,7 +90,7 @@ void UIStage::CheckFireStep() {
     UpdateFireStep();
 }
 
-std::string UIStage::BurnTimeText(float seconds, int hourRow, int minuteRow, int secondRow) const {
+std::string UIStage::BurnTimeText(double seconds, int hourRow, int minuteRow, int secondRow) const {
     const StageRules::TimeParts t = StageRules::SplitTime(seconds);
     const LocalizationMgr& texts = LocalizationMgr::Instance();
     switch (t.form) {
@@ -143,7 +143,7 @@ void UIStage::CheckHappyPoint() {
     const double now = platform::Time::time();
     if (!StageRules::HappyPointDue(now, _startLevel5Time)) return;
     GameMgr& game = GameMgr::Instance();
-    game.SetHappyPoint(game.HappyPoint() + 1);
+    game.AddHappyPoint(1);
     game.SaveHappyPoint();
     _startLevel5Time = static_cast<float>(now);
 }

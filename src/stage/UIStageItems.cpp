@@ -57,7 +57,7 @@ void UIStage::MakeItem(const Table::ItemTable* row, float remainTime, bool bAddG
     item._value2 = row->m_dwValue2;
     _dicItem.Set(s, item);
     ShowSlotMarker(s);
-    if (bAddGameData) game.AddItem(item._itemIDX, static_cast<int>(item._remainTime));
+    if (bAddGameData) game.AddItem(item._itemIDX, platform::TruncToInt(item._remainTime));
     game.SaveItemData();
 }
 
@@ -93,7 +93,7 @@ void UIStage::UpdateItemTime() {
             return;  // the rest age from the next frame
         }
         SetAlpha(item._imgItem, StageRules::ItemAlpha(item._remainTime));
-        game.UpdateItem(item._itemIDX, static_cast<int>(item._remainTime));
+        game.UpdateItem(item._itemIDX, platform::TruncToInt(item._remainTime));
         game.SaveItemData();
     }
 }

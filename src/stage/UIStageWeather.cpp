@@ -1,5 +1,7 @@
 // Weather: a draw every three minutes of game clock brings rain or sun; the
 // umbrella button sells protection against the rain.
+#include <algorithm>
+
 #include "game/GameMgr.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -80,14 +82,14 @@ void UIStage::OnBtnClickUmbrella() {
         return;
     }
     GameMgr& game = GameMgr::Instance();
-    const int price = static_cast<int>(shop->m_dwPriceValue);
+    const int price = static_cast<int>(std::min<uint32_t>(shop->m_dwPriceValue, INT32_MAX));
     if (game.HappyPoint() < 0 || game.HappyPoint() < price) {
         PlayClickSound(SOUND_EFF_POPUP_NOTY);
         const LocalizationMgr& texts = LocalizationMgr::Instance();
         OpenConfirmBox(self<UIBase>(), StageRules::FillPlaceholders(texts.GetStringByStringTable(STRING_39),
                                                                     {texts.GetStringByStringTable(item->m_dwNameidx)}));
     } else {
-        game.SetHappyPoint(game.HappyPoint() - price);
+        game.AddHappyPoint(-price);
         game.SaveHappyPoint();
         PlayClickSound(SOUND_EFF_ITEM_PURCHASE);
         StartSequence(BuyItemResultMessageBox(UI_MESSAGE_MSGBOX_BUY_ITEM_UMBRELLA));

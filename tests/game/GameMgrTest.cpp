@@ -2,6 +2,9 @@
 // save writes.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <functional>
 #include <map>
 
 #include "game/GameMgr.h"
@@ -109,6 +112,19 @@ TEST_F(GameMgrTest, LoadCases) {
              EXPECT_EQ(g.RemainFireTime(), 40.0f);
              EXPECT_EQ(g.PlayTime(), 0.0f);
          }},
+        {"happy points beyond the limit load held at it",
+         {{{"PlayDone", 1}, {"HappyPoint", INT_MAX}}, {}, {}}, "en",
+         [](const GameMgr& g) { EXPECT_EQ(g.HappyPoint(), GameMgr::kHappyPointLimit); }},
+        {"and below it", {{{"PlayDone", 1}, {"HappyPoint", INT_MIN}}, {}, {}}, "en",
+         [](const GameMgr& g) { EXPECT_EQ(g.HappyPoint(), -GameMgr::kHappyPointLimit); }},
+        {"times that are no number or past any play",
+         {{{"PlayDone", 1}}, {{"TotalPlayTime", NAN}, {"PrevPlayTime", -INFINITY}, {"RemainFireTime", 3e38f}}, {}},
+         "en",
+         [](const GameMgr& g) {
+             EXPECT_EQ(g.TotalGameTime(), 0.0);
+             EXPECT_EQ(g.PrevGameTime(), -GameMgr::kStoredSecondsLimit);
+             EXPECT_EQ(g.RemainFireTime(), GameMgr::kStoredSecondsLimit);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,6 +192,83 @@ TEST_F(GameMgrTest, SavesWriteExactlyTheirKeysAndFormats) {
     g.SaveData();
     EXPECT_EQ(p.KeyCount(), 7u);
     EXPECT_EQ(p.GetFloat("PrevPlayTime"), 61.0f);  // this run's time, read back as the previous run's
+}
+
+TEST_F(GameMgrTest, HappyPointsEarnedAndChargedStopAtTheLimit) {
+    constexpr int kLimit = GameMgr::kHappyPointLimit;
+    struct Case {
+        int start;
+        int64_t add;
+        int expected;
+    } cases[] = {
+        {100, -30, 70},
+        {kLimit - 5, 30, kLimit},
+        {-kLimit + 10, -50, -kLimit},
+        {0, -4294967295LL, -kLimit},  // the largest price a table can hold
+        {kLimit, INT64_MAX, kLimit},
+        {-kLimit, INT64_MIN, -kLimit},
+        {INT_MAX, 1, kLimit},  // set from outside the range, it comes back in
+    };
+    GameMgr& g = GameMgr::Instance();
+    for (const Case& c : cases) {
+        g.SetHappyPoint(c.start);
+        g.AddHappyPoint(c.add);
+        EXPECT_EQ(g.HappyPoint(), c.expected) << c.start << " + " << c.add;
+    }
+}
+
+TEST_F(GameMgrTest, ItemTimesAreWrittenWithinTheIntRange) {
+    GameMgr& g = GameMgr::Instance();
+    g.AddItem(21, INT_MAX);  // as a float: 2^31, one past the range
+    g.SaveItemData();
+    EXPECT_EQ(PrefStore::Main().GetString("Item"), "21-2147483647");
+    g.LoadData();
+    EXPECT_TRUE(g.Items().Contains(21));
+}
+
+TEST_F(GameMgrTest, AnAbsurdSaveIsRepairedAndNeverBecomesTheBackup) {
+    // What HappyPoint the backup beside the store holds, read on its own.
+    auto backupPoints = [](const std::filesystem::path& dir) {
+        prefs_test::ScratchDir copy;
+        std::filesystem::copy_file(dir / "prefs.dat.bak", copy / "prefs.dat");
+        PrefStore read(copy.Path());
+        return read.HasKey("HappyPoint") ? read.GetInt("HappyPoint", -1) : -2;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(PrefStore&)> damage;
+        int repaired;
+    } cases[] = {
+        {"out of range", [](PrefStore& p) { p.SetInt("HappyPoint", INT_MAX); }, GameMgr::kHappyPointLimit},
+        {"of the wrong kind", [](PrefStore& p) { p.SetString("HappyPoint", "lots"); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs_test::ScratchDir dir;
+        {
+            PrefStore p(dir.Path());
+            p.SetInt("PlayDone", 1);
+            p.SetInt("HappyPoint", 50);
+            p.Flush();  // the good save, which becomes the backup
+            c.damage(p);
+            p.Flush();
+        }
+        PrefStore::Main().SetDirectory(dir.Path());
+        LogCapture log;
+        GameMgr& g = GameMgr::Instance();
+        g.LoadData();
+        EXPECT_EQ(g.HappyPoint(), c.repaired);
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(PrefStore::Main().GetInt("HappyPoint", -1), c.repaired);  // written back at once
+
+        ASSERT_TRUE(PrefStore::Main().Flush());
+        EXPECT_EQ(backupPoints(dir.Path()), 50);
+        g.AddHappyPoint(-1);
+        g.SaveHappyPoint();
+        ASSERT_TRUE(PrefStore::Main().Flush());
+        EXPECT_EQ(backupPoints(dir.Path()), c.repaired);  // a save of sane values
+        PrefStore::Main().SetDirectory(dir_.Path());
+    }
 }
 
 TEST_F(GameMgrTest, AnItemWithUnderASecondLeftIsWrittenAsZero) {

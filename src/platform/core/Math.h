@@ -1,5 +1,6 @@
 #pragma once
 // Small value types shared by the engine layer and the game.
+#include <climits>
 #include <cmath>
 
 namespace platform {
@@ -47,5 +48,15 @@ struct Rect {
     constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
     constexpr Vec2 Center() const { return {x + w / 2, y + h / 2}; }
 };
+
+// A number as a whole int, toward zero, held at the ends of the int range;
+// NaN gives 0. A plain cast of a value outside the range is undefined (and
+// in practice gives INT_MIN), which data and long play can reach.
+constexpr int TruncToInt(double v) {
+    if (!(v == v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
 
 }  // namespace platform
