@@ -44,7 +44,7 @@ bool Affordable(const stShopItem& item) {
 }  // namespace
 
 std::string UIPopupStore::UseTimeLine(float useTime) {
-    const int s = static_cast<int>(useTime);
+    const int s = platform::TruncToInt(useTime);
     if (s >= 3600)
         return "\n" + Fill(STRING_34, {std::to_string(s / 3600), std::to_string((s % 3600) / 60), std::to_string(s % 60)});
     if (s % 3600 >= 60) return "\n" + Fill(STRING_35, {std::to_string((s % 3600) / 60), std::to_string(s % 60)});
