@@ -111,6 +111,89 @@ test('a firewood throw adds fuel', async () => {
   assert.ok(after.remainFireTime > fuel + 1, 'fuel ' + fuel + ' -> ' + after.remainFireTime);
 });
 
+// Waits for a line of the game's log that matches `pattern`, after `from`.
+async function logLine(pattern, from = 0, timeoutMs = 5000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const line = game.log.slice(from).find((l) => pattern.test(l));
+    if (line) return line;
+    if (Date.now() > end) throw new Error('no log line ' + pattern + ' in:\n' + game.log.slice(from).join('\n'));
+    await S.sleep(100);
+  }
+}
+
+async function pickWith(answer) {
+  const { page, cdp } = game;
+  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }), S.tapControl(page, cdp, 'btn_camera')]);
+  assert.equal(chooser.isMultiple(), false);
+  await answer(chooser);
+}
+
+test('the photo button opens the phone\'s picker: cancel, a file that is no picture, a picture that burns', async () => {
+  const { page, cdp } = game;
+  let from = game.log.length;
+  await pickWith((c) => c.cancel());
+  await S.sleep(500);
+  assert.ok(!game.log.slice(from).some((l) => /Image path/.test(l)), 'a cancelled pick reports nothing');
+
+  const notPicture = path.join(ARTIFACTS, 'not-a-picture.png');
+  fs.writeFileSync(notPicture, 'this is text, not a picture');
+  from = game.log.length;
+  await pickWith((c) => c.accept([notPicture]));
+  const bad = await logLine(/INFO Image path: \/tmp\/vosket-pick-\d+$/, from);
+  await logLine(/INFO Couldn't load texture from \/tmp\/vosket-pick-/, from);
+
+  from = game.log.length;
+  await pickWith((c) => c.accept([path.join(S.SITE, 'icons', 'icon-192.png')]));
+  const good = await logLine(/INFO Image path: \/tmp\/vosket-pick-\d+$/, from);
+  assert.notEqual(good, bad);
+  await S.sleep(500);
+  assert.ok(!game.log.slice(from).some((l) => /Couldn't load texture/.test(l)), game.log.slice(from).join('\n'));
+  // The picture burns: while it does, the photo button only says so.
+  await S.tapControl(page, cdp, 'btn_gallery');
+  await S.sleep(1000);
+  await S.tapControl(page, cdp, 'btn_camera');
+  await S.waitForState(page, (s) => isOpen(s, 'UIPopupMsgBox'), 5000, 'the message that a picture burns');
+  await S.tapControl(page, cdp, 'btn_confirm');
+  await S.waitForState(page, (s) => s.popups.length === 0, 5000, 'the message to close');
+});
+
+test('a screenshot goes to the share sheet: shared shows the box, closed or failed shows none', async () => {
+  const { page, cdp } = game;
+  await page.evaluate(() => {
+    window.shares = [];
+    window.shareAnswer = 'ok';
+    navigator.canShare = (data) => !!(data && data.files && data.files.length);
+    navigator.share = async (data) => {
+      const f = data.files[0];
+      window.shares.push({ title: data.title, text: data.text, name: f.name, type: f.type, size: f.size });
+      if (window.shareAnswer === 'abort') throw new DOMException('closed', 'AbortError');
+      if (window.shareAnswer === 'throw') throw new TypeError('broken');
+    };
+  });
+  let from = game.log.length;
+  await S.tapControl(page, cdp, 'btn_view');
+  await logLine(/INFO Media Share result: Shared share sheet/, from);
+  await S.waitForState(page, (s) => isOpen(s, 'UIPopupMsgBox'), 5000, 'the shared box');
+  const [shared] = await page.evaluate(() => window.shares);
+  assert.match(shared.name, /^\d+_\d+\.jpg$/);
+  assert.equal(shared.type, 'image/jpeg');
+  assert.ok(shared.size > 20000, 'a whole picture: ' + shared.size);
+  assert.equal(shared.title, 'Vossket Picture');
+  assert.equal(shared.text, 'My vossket picture.');
+  await S.tapControl(page, cdp, 'btn_confirm');
+  await S.waitForState(page, (s) => s.popups.length === 0, 5000, 'the box to close');
+
+  for (const answer of ['abort', 'throw']) {
+    await page.evaluate((a) => { window.shareAnswer = a; }, answer);
+    from = game.log.length;
+    await S.tapControl(page, cdp, 'btn_view');
+    await logLine(/INFO Media Share result: NotShared/, from);
+    await S.sleep(500);
+    assert.deepEqual((await S.dump(page)).popups, [], answer + ': no shared box');
+  }
+});
+
 test('the stage on screen is the game, not a blank or black canvas', async () => {
   const { page } = game;
   const png = await page.screenshot({ type: 'png' });
@@ -158,6 +241,25 @@ test('a reload keeps PlayDone and the happy points, and starts as a restart does
   // Every start after the first begins with the fire out.
   assert.equal(after.fireOff, true);
   assert.ok(after.prevGameTime > 0, 'the last visit\'s play time is kept');
+});
+
+test('installable: chromium reports no installability error', async () => {
+  const { installabilityErrors } = await game.cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, []);
+});
+
+test('after a first visit, a reload with the network offline plays', async () => {
+  const { page } = game;
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.setOfflineMode(true);
+  try {
+    await page.reload({ waitUntil: 'load' });
+    await page.evaluate(() => window.vosket.ready);
+    await S.waitForState(page, (s) => s.scene === 'STAGE', 40000, 'the stage offline');
+    assert.equal(await page.evaluate(() => document.getElementById('notice').hidden), true);
+  } finally {
+    await page.setOfflineMode(false);
+  }
 });
 
 test('the screen stays awake on the stage and lets go when the page is hidden', async () => {

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -188,6 +191,11 @@ PermissionResult Gallery::GetImageFromGallery(PickCallback callback, const std::
         queue->Post([serial, path] { Answer(serial, path); });
         return PermissionResult::Granted;
     }
+#ifdef __EMSCRIPTEN__
+    // The page's file input: a phone offers its gallery and its camera.
+    if (EM_ASM_INT({ return Module.vosketPage ? Module.vosketPage.pickPhoto($0) : 0; }, serial))
+        return PermissionResult::Granted;
+#endif
     std::vector<std::string> argv = DialogCommand(title);
     if (argv.empty()) {
         Log::Info("Gallery: no file dialog on this desktop; drop a picture on the window to pick it");
@@ -302,3 +310,12 @@ void Gallery::Reset() {
 }
 
 }  // namespace platform
+
+#ifdef __EMSCRIPTEN__
+// The page's file input answered pick `serial`: Module.vosketPickPath holds
+// the picked file, copied into the file system, or "" when cancelled.
+extern "C" EMSCRIPTEN_KEEPALIVE void vosket_web_photo_picked(int serial) {
+    const std::string path = emscripten_run_script_string("Module.vosketPickPath || ''");
+    platform::Queue()->Post([serial, path] { platform::Answer(serial, path); });
+}
+#endif

@@ -1,5 +1,8 @@
 #include "platform/services/Share.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -9,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -123,6 +127,15 @@ std::deque<ShareResult>& Scripted() {
     return scripted;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's shares still waiting for their sheet's answer, by number.
+using Report = std::function<void(ShareResult, std::string)>;
+std::map<int, Report>& WebShares() {
+    static std::map<int, Report> shares;
+    return shares;
+}
+#endif
+
 }  // namespace
 
 void Share::ShareFile(const std::string& path, const std::string& subject, const std::string& text,
@@ -150,6 +163,16 @@ void Share::ShareFile(const std::string& path, const std::string& subject, const
         report(ShareResult::NotShared, "");
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's share sheet where it shares files (as phones do), else
+    // the file downloads (nothing shared); the sheet's own answer is the
+    // result, and a sheet closed without sharing is not shared.
+    static int serial = 0;
+    WebShares()[++serial] = report;
+    EM_ASM({ Module.vosketPage.share($0, UTF8ToString($1), UTF8ToString($2), UTF8ToString($3)); }, serial, path.c_str(),
+           subject.c_str(), text.c_str());
+    return;
+#endif
     // A desktop has no share sheet: nothing is opened or put on the
     // clipboard uninvited (the game says on screen where the file went).
     Log::Info("Share: nothing to share with on this desktop : " + path);
@@ -166,3 +189,19 @@ void Share::Reset() {
 }
 
 }  // namespace platform
+
+#ifdef __EMSCRIPTEN__
+// The page's answer for share `serial`: 1 shared, 2 not shared, 0 nothing
+// to share with (the file downloaded instead).
+extern "C" EMSCRIPTEN_KEEPALIVE void vosket_web_shared(int serial, int result) {
+    auto& shares = platform::WebShares();
+    auto it = shares.find(serial);
+    if (it == shares.end()) return;
+    platform::Report report = std::move(it->second);
+    shares.erase(it);
+    const auto outcome = result == 1 ? platform::ShareResult::Shared
+                         : result == 2 ? platform::ShareResult::NotShared
+                                       : platform::ShareResult::Unknown;
+    report(outcome, outcome == platform::ShareResult::Shared ? "share sheet" : "");
+}
+#endif

@@ -213,6 +213,85 @@
     movieUrl = null;
   };
 
+  // ---- the phone's gallery ----
+
+  // The photo button opens the phone's picker (its gallery and camera). The
+  // picked file is copied into the file system and the game takes it as it
+  // takes a picked file on the desktop: what is not a picture ends there.
+  // A file too large to be a phone's photo is not read at all: it arrives
+  // empty and is refused the same way.
+  const MAX_PICK_BYTES = 64 * 1024 * 1024;
+  let lastPick = null;
+  page.pickPhoto = function (serial) {
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.accept = 'image/*';
+    input.hidden = true;
+    let answered = false;
+    const answer = (path) => {
+      if (answered) return;
+      answered = true;
+      input.remove();
+      Module.vosketPickPath = path;
+      Module._vosket_web_photo_picked(serial);
+    };
+    input.addEventListener('change', async () => {
+      const file = input.files && input.files[0];
+      if (!file) { answer(''); return; }
+      if (lastPick) { try { FS.unlink(lastPick); } catch (e) { /* already gone */ } }
+      const path = lastPick = '/tmp/vosket-pick-' + serial;
+      let bytes = new Uint8Array(0);
+      try {
+        if (file.size <= MAX_PICK_BYTES) bytes = new Uint8Array(await file.arrayBuffer());
+        else console.warn('vosket: the picked file is too large to be a picture (' + file.size + ' bytes)');
+      } catch (e) {
+        console.warn('vosket: the picked file could not be read (' + e.message + ')');
+      }
+      try { FS.writeFile(path, bytes); } catch (e) { console.warn('vosket: ' + e.message); }
+      answer(path);
+    });
+    input.addEventListener('cancel', () => answer(''));
+    document.body.appendChild(input);
+    input.click();
+    return 1;
+  };
+
+  // ---- sharing ----
+
+  // A screenshot goes to the share sheet where the browser shares files;
+  // its answer is the result (closed without sharing: not shared; a sheet
+  // that throws: not shared). Elsewhere the picture downloads.
+  page.share = async function (serial, path, subject, text) {
+    const answer = (result) => { if (Module._vosket_web_shared) Module._vosket_web_shared(serial, result); };
+    let file;
+    try {
+      const name = path.split('/').pop();
+      file = new File([FS.readFile(path)], name, { type: /\.png$/i.test(name) ? 'image/png' : 'image/jpeg' });
+    } catch (e) {
+      answer(2);
+      return;
+    }
+    let shares = false;
+    try { shares = !!(navigator.canShare && navigator.share && navigator.canShare({ files: [file] })); } catch (e) { shares = false; }
+    if (!shares) {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(file);
+      link.download = file.name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+      answer(0);
+      return;
+    }
+    try {
+      await navigator.share({ files: [file], title: subject, text });
+      answer(1);
+    } catch (e) {
+      answer(2);
+    }
+  };
+
   // ---- phone manners ----
 
   // The browser's back button is the back key: a history entry of our own
