@@ -99,10 +99,10 @@ def manifest(icons: list, masked: list) -> bytes:
 
 def sizes(site: Path, name: str) -> tuple:
     raw = (site / name).read_bytes()
-    gz = len(gzip.compress(raw, compresslevel=9, mtime=0))
+    gz = len(gzip.compress(raw, compresslevel=6, mtime=0))  # as serve.py sends it
     br = None
     if shutil.which("brotli"):
-        br = len(subprocess.run(["brotli", "-c", "-q", "11", str(site / name)], check=True,
+        br = len(subprocess.run(["brotli", "-c", "-q", "9", str(site / name)], check=True,
                                 capture_output=True).stdout)
     return len(raw), gz, br
 
