@@ -16,6 +16,17 @@ struct RunResult {
     std::string out;
 };
 
+// The first line of a sanitizer's report in a run's output, or empty. In
+// the sanitizer build this binary is instrumented, and a report there is a
+// fault even when the exit code looks right (a report exits with 1 too).
+std::string SanitizerReport(const std::string& out) {
+    for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"}) {
+        const size_t at = out.find(mark);
+        if (at != std::string::npos) return out.substr(at, out.find('\n', at) - at);
+    }
+    return {};
+}
+
 RunResult RunBinary(const std::string& args) {
     std::string cmd = std::string(VOSKET_BINARY) + " " + args + " 2>&1";
     RunResult r{-1, {}};
@@ -108,5 +119,19 @@ TEST(Binary, DamagedGameDataEndsTheRunWithOneLineNamingTheFile) {
             if (line.rfind("vosket: ", 0) == 0) ours.push_back(line);
         ASSERT_EQ(ours.size(), 1u) << c.what;
         EXPECT_NE(ours[0].find(c.named), std::string::npos) << c.what << ": " << ours[0];
+        // And nothing outlives what it points at on the way out.
+        EXPECT_EQ(SanitizerReport(prefs_test::ReadAll(err)), "") << c.what;
     }
+}
+
+TEST(Binary, AMissingFadeTemplateLeavesTheGameRunningAndEndsCleanly) {
+    namespace fs = std::filesystem;
+    prefs_test::ScratchDir res, data;
+    fs::copy(VOSKET_TEST_RESOURCES, res.Path(), fs::copy_options::recursive);
+    fs::remove(res.Path() / "Prefabs" / "UI" / "FadeObj.xml");
+    RunResult r = RunBinary("--headless --seconds 3 --data-dir " + data.Path().string() + " --resources " +
+                            res.Path().string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("FadeOBJ is null"), std::string::npos) << r.out;
+    EXPECT_EQ(SanitizerReport(r.out), "");
 }

@@ -597,6 +597,11 @@ namespace Ads {
 
 namespace {
 std::shared_ptr<AdService>& Slot() {
+    // The house service draws through the renderer and lets go of it when
+    // destroyed, so the renderer is made first and is destroyed last, also
+    // when a service outlives the engine (the engine's shutdown lets go of it).
+    static Renderer& renderer = Renderer::Main();
+    (void)renderer;
     static std::shared_ptr<AdService> service;
     return service;
 }
@@ -626,7 +631,9 @@ void AttachToEngine(Engine& engine) {
         if (auto house = House()) house->TakeInput(InputState::Main());
     });
     engine.AddShutdownHook([] {
-        if (auto house = House()) house->ReleaseGraphics();
+        if (auto house = std::dynamic_pointer_cast<HouseAds>(Slot())) house->ReleaseGraphics();
+        // Let go of the service while everything it draws through is alive.
+        Slot().reset();
     });
 }
 
