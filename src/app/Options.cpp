@@ -6,6 +6,8 @@
 namespace Framework {
 
 namespace {
+constexpr double kMinStep = 1e-6;
+
 bool ParseDouble(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
     auto r = std::from_chars(s.data(), end, out);
@@ -70,8 +72,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !ParseInt(v, o.frames) || o.frames <= 0)
                 return fail("--frames needs a positive whole number");
         } else if (a == "--dt") {
-            if (!value(v) || !ParseDouble(v, o.dt) || o.dt <= 0 || o.dt > 1)
-                return fail("--dt needs a step in seconds between 0 and 1");
+            // A step below a microsecond would barely move the clock (and
+            // rounds to nothing on a clock that has run for a while).
+            if (!value(v) || !ParseDouble(v, o.dt) || o.dt < kMinStep || o.dt > 1)
+                return fail("--dt needs a step in seconds from 0.000001 to 1");
         } else if (a == "--size") {
             size_t x = std::string::npos;
             if (!value(v) || (x = v.find('x')) == std::string::npos || !ParseInt(v.substr(0, x), o.width) ||

@@ -56,15 +56,16 @@ namespace {
 // "share ok", "share fail".
 void RegisterPhotoScriptCommands() {
     ScriptRunner::RegisterCommand("pick", [](const ScriptLine& l) -> std::string {
-        if (l.args.size() != 1) return "pick takes FILE, cancel or drop";
-        if (l.args[0] == "drop") platform::Gallery::ScriptPickByDrop();
-        else platform::Gallery::ScriptPick(l.args[0] == "cancel" ? std::string() : l.args[0]);
+        // The rest of the line is the path: a picture's name may hold spaces.
+        if (l.rest.empty()) return "pick takes FILE, cancel or drop";
+        if (l.rest == "drop") platform::Gallery::ScriptPickByDrop();
+        else platform::Gallery::ScriptPick(l.rest == "cancel" ? std::string() : l.rest);
         return {};
     });
     // A picture file dropped on the window.
     ScriptRunner::RegisterCommand("drop", [](const ScriptLine& l) -> std::string {
-        if (l.args.size() != 1) return "drop takes FILE";
-        platform::Gallery::OnFileDropped(l.args[0]);
+        if (l.rest.empty()) return "drop takes FILE";
+        platform::Gallery::OnFileDropped(l.rest);
         return {};
     });
     ScriptRunner::RegisterCommand("share", [](const ScriptLine& l) -> std::string {
@@ -96,6 +97,13 @@ int RunGame(const Options& options, const char* argv0) {
     if (resources.empty() || !fs::is_directory(resources, ec)) {
         Log::Error("Resources folder not found" + (resources.empty() ? std::string() : " : " + resources.string()));
         return 1;
+    }
+    // A folder named on the command line that lacks the tables is not the
+    // game's resources: without this the game would start on a blank screen.
+    if (!options.resourcesDir.empty() && !fs::is_directory(resources / "Table", ec)) {
+        std::cerr << "vosket: --resources " << resources.string()
+                  << " is not the game's resources folder (it has no Table folder)\n";
+        return 2;
     }
     platform::ResourceStore::Main().SetRoot(resources);
 

@@ -11,6 +11,7 @@
 
 #include "app/Screenshots.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Input.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -76,9 +77,13 @@ void RegisterBuiltins() {
     ScriptRunner::RegisterCommand("pinch", [](const ScriptLine& l) -> std::string {
         double d0 = 0, d1 = 0;
         int n = 0;
+        // Each frame of the pinch is queued at once: N and the distances
+        // stay within what a screen and a gesture hold.
+        constexpr int kMaxFrames = 3600;
+        constexpr double kMaxDistance = 100000;
         if (l.args.size() != 3 || !ToDouble(l.args[0], d0) || !ToDouble(l.args[1], d1) || !ToInt(l.args[2], n) ||
-            n < 1 || d0 < 0 || d1 < 0)
-            return "pinch takes D0 D1 N (distances in pixels, N frames)";
+            n < 1 || n > kMaxFrames || d0 < 0 || d1 < 0 || d0 > kMaxDistance || d1 > kMaxDistance)
+            return "pinch takes D0 D1 N (distances 0 to 100000 pixels, N from 1 to 3600 frames)";
         platform::Vec2 c = ScreenCentre();
         auto at = [c](int id, double d) {
             float half = static_cast<float>(d / 2);
@@ -296,7 +301,11 @@ bool ScriptRunner::Load(const std::string& text, std::string& error, double star
         last = l.time;
         if (!(words >> l.command)) return fail("a command must follow the time");
         if (!HasCommand(l.command)) return fail("unknown command " + l.command);
-        for (std::string a; words >> a;) l.args.push_back(a);
+        std::getline(words, l.rest);
+        const size_t from = l.rest.find_first_not_of(" \t\r");
+        l.rest = from == std::string::npos ? std::string() : l.rest.substr(from, l.rest.find_last_not_of(" \t\r") + 1 - from);
+        std::istringstream argWords(l.rest);
+        for (std::string a; argWords >> a;) l.args.push_back(a);
         l.time += startTime;
         parsed.push_back(std::move(l));
     }
@@ -308,14 +317,15 @@ bool ScriptRunner::Load(const std::string& text, std::string& error, double star
 }
 
 bool ScriptRunner::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream f(path);
-    if (!f) {
-        error = "cannot read the script " + path;
+    // A folder, a device or a FIFO is no script (a folder used to read as
+    // an empty one).
+    std::string text;
+    platform::FileReadResult read = platform::ReadRegularFile(path, kMaxScriptBytes, text);
+    if (!read.ok()) {
+        error = "cannot read the script " + path + " (" + read.problem + ")";
         return false;
     }
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    return Load(ss.str(), error);
+    return Load(text, error);
 }
 
 void ScriptRunner::Attach() {

@@ -7,6 +7,7 @@
 // runner plays each line at the start of the first frame whose game clock
 // has reached its time, before that frame reads input. Subsystems add their
 // own commands and their own fields of the state dump.
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,6 +40,7 @@ struct ScriptLine {
     double time = 0;
     std::string command;
     std::vector<std::string> args;
+    std::string rest;    // what follows the command, trimmed (a path may hold spaces)
     std::string text;    // the line as written
 };
 
@@ -53,7 +55,9 @@ public:
     // Parses the script and adds its lines, their times counted from
     // startTime on the game clock; false with an error naming the line.
     bool Load(const std::string& text, std::string& error, double startTime = 0);
+    // A regular file of at most kMaxScriptBytes.
     bool LoadFile(const std::string& path, std::string& error);
+    static constexpr size_t kMaxScriptBytes = 16u << 20;
     void AddDumpTime(double t) { dumpTimes_.push_back(t); }
 
     static void RegisterCommand(const std::string& name, Handler handler);

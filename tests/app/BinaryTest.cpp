@@ -59,7 +59,9 @@ TEST(Binary, HeadlessRunEndsWithATeardownAndWritesTheLog) {
 }
 
 TEST(Binary, BadCommandLinesExitWithTwoAndOneLine) {
-    for (const char* args : {"--bogus", "--seconds", "--frames x", "--dt -1", "--size 10"}) {
+    for (const char* args : {"--bogus", "--seconds", "--frames x", "--dt -1", "--size 10",
+                             // Steps that cannot move the clock would hang the run.
+                             "--headless --frames 3 --dt 1e-300", "--headless --frames 3 --dt 0.0000009"}) {
         RunResult r = RunBinary(args);
         EXPECT_EQ(r.code, 2) << args;
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << args << ": " << r.out;
@@ -69,6 +71,29 @@ TEST(Binary, BadCommandLinesExitWithTwoAndOneLine) {
     for (const char* opt : {"--headless", "--seconds", "--frames", "--dt", "--data-dir", "--resources", "--seed",
                             "--log", "--size", "--screenshot"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
+}
+
+TEST(Binary, AScriptOrResourcesFolderThatIsNotOneIsRefusedWithOneLine) {
+    prefs_test::ScratchDir dir;
+    const std::string data = " --headless --frames 120 --data-dir " + (dir / "data").string();
+    std::filesystem::create_directory(dir / "folder");
+    prefs_test::WriteAll(dir / "pinch.txt", "0.5 pinch 100 200 100000\n");
+    struct Case {
+        std::string args;
+        std::string line;  // what the one line says
+    } cases[] = {
+        {"--script " + (dir / "folder").string(),
+         "cannot read the script " + (dir / "folder").string() + " (not a regular file)"},
+        {"--resources " + (dir / "folder").string(), "is not the game's resources folder (it has no Table folder)"},
+        {"--script " + (dir / "pinch.txt").string(), "script line 1: pinch takes D0 D1 N"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunBinary(c.args + data + " 2>&1 >/dev/null | grep '^vosket: '");
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << ": " << r.out;
+        EXPECT_NE(r.out.find(c.line), std::string::npos) << c.args << ": " << r.out;
+        RunResult code = RunBinary(c.args + data + " >/dev/null");
+        EXPECT_EQ(code.code, 2) << c.args;
+    }
 }
 
 TEST(Binary, MissingResourcesFolderIsAClearError) {
