@@ -6,6 +6,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
+#include "stage/StageView.h"
 #include "stage/UIStage.h"
 #include "ui/UIMgr.h"
 
@@ -61,6 +62,9 @@ void UIStage::CheckPhoneInput() {
 }
 
 bool UIStage::TapFirewood() {
+    // A picked photo waiting in its preview dims the stage: the preview
+    // takes the tap, as its dim takes the buttons'.
+    if (StageView::Shown(_objGallery)) return true;
     const Ref<platform::Camera> cam = platform::Camera::main();
     const int slot = StageRules::FindTappedSlot(FIREWOOD_NUM, [&](int k) {
         const ImageRef& img = _arrFireWood[k]._imgFireWood;

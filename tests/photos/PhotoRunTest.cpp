@@ -266,3 +266,23 @@ TEST(PhotoNote, PathsUnderHomeReadWithATilde) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PhotoRun, ThePreviewTakesATapOnAFirewoodSlotToo) {
+    // The twigs are ready from about 22 s; the preview waits over the stage.
+    prefs_test::ScratchDir dir;
+    const fs::path fixture = WriteFixture(dir.Path());
+    Script s;
+    s.Add(kTutorialUp, "tap btn_tutorial_close").Add(23, "tap btn_firewood");
+    s.Add(24, "pick " + fixture.string()).Add(24, "tap btn_camera");
+    s.Add(24.5, "tap img_wood_1").Add(25, "dump");
+    s.Add(25.5, "tap btn_gallery_reset").Add(26, "tap img_wood_1").Add(26.5, "dump");
+    PhotoRun r = RunPhotos(dir, s, 26.6);
+    ASSERT_EQ(r.code, 0) << prefs_test::ReadAll(dir / "err.txt");
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_TRUE(r.dumps[0]["firewood"][0]["ready"].b) << "thrown from under the preview";
+    EXPECT_FALSE(r.dumps[1]["firewood"][0]["ready"].b) << "the preview gone, the tap throws it";
+}
+
+}  // namespace
