@@ -71,6 +71,27 @@ TEST(Intro, StageFollowsTheMovieAndTheFade) {
     EXPECT_EQ(UIMgr::Instance().CurrentUI()->UIID(), "Framework.UI.UIStage");
 }
 
+TEST(Intro, TheBackKeyDuringTheMovieOnlyLogsAndATouchStillEndsIt) {
+    AppHarness app;
+    app.Start();
+    RunUntil(app, [] { return platform::Time::time() >= 1.0; });
+    ASSERT_TRUE(MoviePlayer::Main().IsPlaying());
+    platform::LogCapture log;
+    platform::InputState::Main().KeyEvent(platform::Key::Back, true);
+    app.Frames(1);
+    platform::InputState::Main().KeyEvent(platform::Key::Back, false);
+    app.Frames(3);
+    EXPECT_EQ(log.Count("BACK!!"), 1);
+    EXPECT_TRUE(MoviePlayer::Main().IsPlaying()) << "the back key ended the movie";
+    EXPECT_FALSE(log.Contains("Movie canceled"));
+
+    platform::InputState::Main().TouchDown(0, {540, 960});
+    app.Frames(2);
+    platform::InputState::Main().TouchUp(0, {540, 960});
+    EXPECT_FALSE(MoviePlayer::Main().IsPlaying());
+    EXPECT_TRUE(MoviePlayer::Main().WasCanceled());
+}
+
 TEST(Intro, TouchEndsTheMovieAndTheFadeStartsATenthLater) {
     AppHarness app;
     app.Start();

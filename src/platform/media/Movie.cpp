@@ -60,8 +60,9 @@ bool AnyInputStarted() {
         if (t.phase == TouchPhase::Began) return true;
     for (int b = 0; b < 3; ++b)
         if (in.GetMouseButtonDown(b)) return true;
-    for (int k = static_cast<int>(Key::Back); k <= static_cast<int>(Key::Other); ++k) {
-        // An Escape that is the back key too goes as the back key does.
+    // The back key is the screen's own (the intro only logs it), and so is
+    // an Escape that is the back key too; any other key cuts the movie short.
+    for (int k = static_cast<int>(Key::Back) + 1; k <= static_cast<int>(Key::Other); ++k) {
         if (static_cast<Key>(k) == Key::Escape && in.GetKeyDown(Key::Back)) continue;
         if (in.GetKeyDown(static_cast<Key>(k))) return true;
     }
