@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/media/SoftTarget.h"
 
 namespace platform {
@@ -232,17 +233,79 @@ SDL_Surface* Texture::RasterFor(std::pair<int, int> key, bool& owned) {
     return EnsureSurface();
 }
 
+// A size drawn for the first time, while others are cached, is taken for a
+// passing one (a pinch in progress) until it has lasted kSettleFrames: the
+// nearest cached size at least as large serves it, or, when none is, a
+// raster a quarter larger is made so the next frames of a zoom reuse it.
+// Once the size holds, it gets its exact raster. Raster art has one copy.
+template <class Copies>
+typename Copies::iterator Texture::Choose(Copies& copies, PendingSizes& pending, std::pair<int, int> key,
+                                          std::pair<int, int>& rasterKey) {
+    const long long frame = Time::frameCount();
+    rasterKey = key;
+    auto exact = copies.find(key);
+    if (exact != copies.end() && exact->second.ready() && exact->second.version == version_) {
+        pending.erase(key);
+        return exact;
+    }
+    if (!isVector()) return copies.end();
+    bool anyCurrent = false;
+    for (const auto& [size, copy] : copies) anyCurrent |= copy.ready() && copy.version == version_;
+    for (auto it = pending.begin(); it != pending.end();)
+        it = it->second.last + 2 < frame ? pending.erase(it) : std::next(it);
+    Pending& p = pending.try_emplace(key, Pending{frame, frame}).first->second;
+    p.last = frame;
+    if (!anyCurrent || frame - p.first >= kSettleFrames) {
+        pending.erase(key);
+        return copies.end();  // rasterise at exactly this size
+    }
+    auto best = copies.end();
+    for (auto it = copies.begin(); it != copies.end(); ++it) {
+        const auto& [size, copy] = *it;
+        if (!copy.ready() || copy.version != version_ || size.first < key.first || size.second < key.second) continue;
+        if (best == copies.end() || size.first * size.second < best->first.first * best->first.second) best = it;
+    }
+    if (best != copies.end()) return best;
+    // Growing: room for the next frames of the gesture, within the cap.
+    const double grow = std::min(1.25, static_cast<double>(kMaxRasterSide) / std::max(key.first, key.second));
+    rasterKey = SizeKey(static_cast<int>(key.first * grow), static_cast<int>(key.second * grow));
+    if (rasterKey.first < key.first || rasterKey.second < key.second) rasterKey = key;
+    auto there = copies.find(rasterKey);
+    if (there != copies.end() && there->second.ready() && there->second.version == version_) return there;
+    return copies.end();
+}
+
+// Sizes drawn in this frame stay, however many: art drawn at several sizes
+// at once would otherwise be rasterised again every frame.
+template <class Copies, class Drop>
+void Texture::Trim(Copies& copies, Drop drop) {
+    const long long frame = Time::frameCount();
+    while (copies.size() > kMaxVectorSizes) {
+        auto oldest = copies.end();
+        for (auto it = copies.begin(); it != copies.end(); ++it)
+            if (it->second.used < frame && (oldest == copies.end() || it->second.used < oldest->second.used)) oldest = it;
+        if (oldest == copies.end()) return;
+        drop(oldest->second);
+        copies.erase(oldest);
+    }
+}
+
 SDL_Texture* Texture::ForRenderer(SDL_Renderer* renderer, int drawWidth, int drawHeight) {
     if (!renderer || (!surface_ && !isVector())) return nullptr;
     if (renderer != gpuRenderer_) {
         DropGpu();
         gpuRenderer_ = renderer;
     }
-    const std::pair<int, int> key = SizeKey(drawWidth, drawHeight);
+    std::pair<int, int> key;
+    auto found = Choose(gpu_, gpuPending_, SizeKey(drawWidth, drawHeight), key);
+    if (found != gpu_.end()) {
+        found->second.used = Time::frameCount();
+        return found->second.tex;
+    }
     Gpu& g = gpu_[key];
-    if (g.tex && g.version == version_) return g.tex;
     if (g.tex) SDL_DestroyTexture(g.tex);
     g.tex = nullptr;
+    g.used = Time::frameCount();
     bool owned = false;
     SDL_Surface* src = RasterFor(key, owned);
     if (!src) return nullptr;
@@ -250,22 +313,33 @@ SDL_Texture* Texture::ForRenderer(SDL_Renderer* renderer, int drawWidth, int dra
     if (g.tex) SDL_SetTextureBlendMode(g.tex, hasAlpha_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     g.version = version_;
     if (owned) SDL_FreeSurface(src);
-    return g.tex;
+    SDL_Texture* made = g.tex;
+    Trim(gpu_, [](Gpu& old) {
+        if (old.tex) SDL_DestroyTexture(old.tex);
+    });
+    return made;
 }
 
 std::shared_ptr<const SoftImage> Texture::ForSoft(int drawWidth, int drawHeight) {
     if (!surface_ && !isVector()) return nullptr;
-    const std::pair<int, int> key = SizeKey(drawWidth, drawHeight);
+    std::pair<int, int> key;
+    auto found = Choose(soft_, softPending_, SizeKey(drawWidth, drawHeight), key);
+    if (found != soft_.end()) {
+        found->second.used = Time::frameCount();
+        return found->second.image;
+    }
     Soft& s = soft_[key];
-    if (s.image && s.version == version_) return s.image;
     s.image.reset();
+    s.used = Time::frameCount();
     bool owned = false;
     SDL_Surface* src = RasterFor(key, owned);
     if (!src) return nullptr;
     s.image = SoftImage::FromSurface(src);
     s.version = version_;
     if (owned) SDL_FreeSurface(src);
-    return s.image;
+    std::shared_ptr<const SoftImage> made = s.image;
+    Trim(soft_, [](Soft&) {});
+    return made;
 }
 
 }  // namespace platform

@@ -22,6 +22,13 @@ class Texture {
 public:
     // The longest side vector art is rasterised at, however large it is drawn.
     static constexpr int kMaxRasterSide = 4096;
+    // Vector art keeps at most this many drawn sizes of each kind of copy
+    // (GPU, software); the one drawn least recently goes first.
+    static constexpr size_t kMaxVectorSizes = 3;
+    // Frames a new drawn size of vector art must last before it gets a raster
+    // of its own. Until then (a pinch, a scale animation) the nearest larger
+    // raster serves, drawn smaller, or a raster with room to grow is made.
+    static constexpr long long kSettleFrames = 6;
 
     ~Texture();
     Texture(const Texture&) = delete;
@@ -78,14 +85,32 @@ private:
     struct Gpu {
         SDL_Texture* tex = nullptr;
         int version = -1;
+        long long used = 0;  // frame last drawn
+        bool ready() const { return tex != nullptr; }
     };
     SDL_Renderer* gpuRenderer_ = nullptr;
     std::map<std::pair<int, int>, Gpu> gpu_;
     struct Soft {
         std::shared_ptr<const SoftImage> image;
         int version = -1;
+        long long used = 0;
+        bool ready() const { return image != nullptr; }
     };
     std::map<std::pair<int, int>, Soft> soft_;
+    // Drawn sizes not yet given a raster: since when, and when last asked.
+    struct Pending {
+        long long first = 0, last = 0;
+    };
+    using PendingSizes = std::map<std::pair<int, int>, Pending>;
+    PendingSizes gpuPending_, softPending_;
+    // Which cached size serves a draw at key, and the size a new raster
+    // should have when none does. Copies is gpu_ or soft_, with its pending.
+    template <class Copies>
+    typename Copies::iterator Choose(Copies& copies, PendingSizes& pending, std::pair<int, int> key,
+                                     std::pair<int, int>& rasterKey);
+    // Drops the least recently drawn sizes beyond kMaxVectorSizes.
+    template <class Copies, class Drop>
+    void Trim(Copies& copies, Drop drop);
     void DropGpu();
     std::pair<int, int> SizeKey(int drawWidth, int drawHeight) const;
     // The pixels at a size key, and whether the caller owns the surface.
