@@ -27,7 +27,7 @@ build: deps $(BUILD)/CMakeCache.txt
 run: build
 	./$(BUILD)/vosket $(ARGS)
 
-test: build test-main test-asan
+test: build test-main test-asan test-web
 
 test-main: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
