@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -219,6 +221,51 @@ TEST(PhotoRun, PickedPictureBurnsAwayFromTheBottom) {
     EXPECT_GT(middle.CountIn(left, top, right + 1, bottom + 1, Glowing), 40) << "the burning rim";
     EXPECT_LT(late.CountAll(Magenta), atStart / 50) << "nearly all consumed";
     EXPECT_EQ(after.CountAll(Magenta), 0) << "burnt and gone";
+}
+
+// A PNG of 45 bytes whose header claims 50000x50000 pixels.
+std::string HugePngHeader() {
+    auto crc = [](const std::string& data) {
+        uint32_t c = 0xFFFFFFFFu;
+        for (unsigned char byte : data) {
+            c ^= byte;
+            for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    auto be32 = [](uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    const std::string ihdr = "IHDR" + be32(50000) + be32(50000) + std::string{8, 6, 0, 0, 0};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + ihdr + be32(crc(ihdr)) + be32(0) + "IEND" +
+           be32(crc("IEND"));
+}
+
+TEST(PhotoRun, PicturesAreMeasuredAndReadOnlyFromFilesAndNamesMayHoldSpaces) {
+    prefs_test::ScratchDir dir;
+    const fs::path fixture = WriteFixture(dir.Path());
+    const fs::path huge = dir / "huge.png", fifo = dir / "fifo.png", spaced = dir / "my photo.png";
+    prefs_test::WriteAll(huge, HugePngHeader());
+    ::mkfifo(fifo.c_str(), 0600);
+    prefs_test::FifoFeeder feeder(fifo, prefs_test::ReadAll(fixture));  // what a reader of the FIFO would get
+    fs::copy_file(fixture, spaced);
+    const double t = kTutorialUp;
+    Script s;
+    s.Add(t, "tap btn_tutorial_close")
+        .Add(t + 0.2, "pick " + huge.string())
+        .Add(t + 0.2, "tap btn_camera")
+        .Add(t + 0.5, "pick " + fifo.string())
+        .Add(t + 0.5, "tap btn_camera")
+        .Add(t + 0.8, "pick " + spaced.string())
+        .Add(t + 0.8, "tap btn_camera");
+    PhotoRun r = RunPhotos(dir, s, t + 1.2);
+    ASSERT_EQ(r.code, 0) << prefs_test::ReadAll(dir / "err.txt");
+    EXPECT_EQ(Count(r.log, "WARNING Gallery: the picture is too large to open (50000x50000) : " + huge.string()), 1u)
+        << r.log;
+    EXPECT_EQ(Count(r.log, "WARNING Gallery: the picture could not be read (not a regular file) : " + fifo.string()), 1u);
+    EXPECT_EQ(Count(r.log, "INFO Couldn't load texture from " + huge.string() + "\n"), 1u);
+    EXPECT_EQ(Count(r.log, "INFO Couldn't load texture from " + fifo.string() + "\n"), 1u);
+    EXPECT_EQ(Count(r.log, "INFO Image path: " + spaced.string() + "\n"), 1u);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include <thread>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
+#include "platform/media/ImageHeader.h"
 #include "platform/media/Texture.h"
 #include "platform/services/Share.h"
 
@@ -73,8 +75,8 @@ void Answer(int serial, const std::string& path) {
 std::vector<std::string> DialogCommand(const std::string& title) {
     if (!Desktop::FindProgram("zenity").empty()) {
         std::vector<std::string> argv{"zenity", "--file-selection",
-                                      "--file-filter=Pictures | *.png *.jpg *.jpeg *.bmp *.gif *.webp *.tga *.tif "
-                                      "*.tiff *.PNG *.JPG *.JPEG *.BMP *.GIF *.WEBP"};
+                                      "--file-filter=Pictures | *.png *.jpg *.jpeg *.bmp *.gif *.webp "
+                                      "*.PNG *.JPG *.JPEG *.BMP *.GIF *.WEBP"};
         if (!title.empty()) argv.push_back("--title=" + title);
         return argv;
     }
@@ -83,7 +85,7 @@ std::vector<std::string> DialogCommand(const std::string& title) {
         if (!title.empty()) argv.insert(argv.end(), {"--title", title});
         const char* home = std::getenv("HOME");
         argv.insert(argv.end(), {"--getopenfilename", home && *home ? home : ".",
-                                 "image/png image/jpeg image/bmp image/gif image/webp image/tiff"});
+                                 "image/png image/jpeg image/bmp image/gif image/webp"});
         return argv;
     }
     return {};
@@ -221,7 +223,27 @@ PermissionResult Gallery::GetImageFromGallery(PickCallback callback, const std::
 
 std::shared_ptr<Texture> Gallery::LoadImageAtPath(const std::string& path, int maxSize) {
     if (path.empty()) return nullptr;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    // Read only a regular file of a sane size (a FIFO would hang the game),
+    // and measure the picture before decoding it.
+    std::string bytes;
+    const FileReadResult read = ReadRegularFile(path, kMaxPictureBytes, bytes);
+    if (!read.ok()) {
+        if (!read.missing) Log::Warning("Gallery: the picture could not be read (" + read.problem + ") : " + path);
+        return nullptr;
+    }
+    int width = 0, height = 0;
+    if (!ImageSizeFromHeader(bytes, width, height)) {
+        Log::Warning("Gallery: not a PNG, JPEG, GIF, BMP or WebP picture : " + path);
+        return nullptr;
+    }
+    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
+        static_cast<int64_t>(width) * height > kMaxPicturePixels) {
+        Log::Warning("Gallery: the picture is too large to open (" + std::to_string(width) + "x" +
+                     std::to_string(height) + ") : " + path);
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!loaded) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
