@@ -269,6 +269,7 @@ void SoftTarget::BeforeSdlDraw(SDL_Renderer* renderer) {
 }
 
 void SoftTarget::SetCaching(bool on) {
+    FillPending();
     caching_ = on;
     if (!on) {
         cacheValid_ = false;
@@ -436,10 +437,8 @@ void SoftTarget::Snapshot(size_t quads) {
 void SoftTarget::UseCache() {
     FillPending();
     SDL_RenderFlush(renderer_);
-    const int w = surface_->w, h = surface_->h;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(static_cast<uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch,
-                    cache_.data() + static_cast<size_t>(y) * w, static_cast<size_t>(w) * 4);
+    // The copy goes with the quads that follow, band by band.
+    copyPending_ = true;
     fromCache_ = deferred_.size();
     deferred_.clear();
     deferring_ = false;
@@ -746,11 +745,21 @@ void SoftTarget::SetThreads(int threads) {
 }
 
 void SoftTarget::FillPending() {
-    if (pending_.empty()) return;
+    if (pending_.empty() && !copyPending_) return;
     uint8_t* pixels = static_cast<uint8_t*>(surface_->pixels);
     const int pitch = surface_->pitch;
     const int threads = ThreadsFor();
+    const bool copy = copyPending_;
+    copyPending_ = false;
+    // The kept picture's rows r0 <= y < r1 back into the target.
+    auto copyRows = [&](int r0, int r1) {
+        const int w = surface_->w;
+        for (int y = r0; y < r1; ++y)
+            std::memcpy(pixels + static_cast<size_t>(y) * pitch, cache_.data() + static_cast<size_t>(y) * w,
+                        static_cast<size_t>(w) * 4);
+    };
     if (threads <= 1) {
+        if (copy) copyRows(0, surface_->h);
         int64_t filled = 0;
         for (const Pending& p : pending_) filled += FillRows(p.quad, p.bounds, pixels, pitch, span_);
         filled_ += static_cast<double>(filled);
@@ -762,7 +771,7 @@ void SoftTarget::FillPending() {
         workers_ = std::make_unique<Workers>(threads - 1);
         workersCount_ = threads;
     }
-    int y0 = pending_.front().y0, y1 = pending_.front().y1;
+    int y0 = copy ? 0 : surface_->h, y1 = copy ? surface_->h : 0;
     for (const Pending& p : pending_) {
         y0 = std::min(y0, p.y0);
         y1 = std::max(y1, p.y1);
@@ -771,6 +780,7 @@ void SoftTarget::FillPending() {
     const std::function<void(int)> band = [&](int k) {
         thread_local std::vector<uint32_t> span;
         const int r0 = y0 + k * kBandRows, r1 = std::min(y1, r0 + kBandRows);
+        if (copy) copyRows(r0, r1);
         int64_t here = 0;
         for (const Pending& p : pending_) {
             if (p.y1 <= r0 || p.y0 >= r1) continue;

@@ -143,6 +143,7 @@ private:
     double filled_ = 0, filledLastFrame_ = 0;
     std::vector<uint32_t> span_;
     std::vector<Pending> pending_;
+    bool copyPending_ = false;  // the kept picture goes back in before the pending quads
     int threads_ = 0;
     std::unique_ptr<Workers> workers_;
     int workersCount_ = 0;
