@@ -1,6 +1,8 @@
 // The campfire's rules, driven without the engine.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "stage/StageRules.h"
 
 namespace {
@@ -112,6 +114,8 @@ TEST(StageRules, GaugeClockAndBurnTimeParts) {
         {3725.9f, "1:02:05", 2}, {125.0f, "2:05", 1}, {60.0f, "1:00", 1},
         {59.9f, "59sec", 0},     {42.0f, "42sec", 0}, {-0.5f, "0sec", 0},
         {3600.0f, "1:00:00", 2},
+        // Fuel from a table's largest value: held at the int range, never negative.
+        {4294967295.0f, "596523:14:07", 2}, {NAN, "0sec", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(R::ClockText(c.seconds), c.text) << c.seconds;

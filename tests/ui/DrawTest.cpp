@@ -57,6 +57,25 @@ protected:
     std::vector<std::string> drawn;
 };
 
+TEST_F(DrawOrderTest, AnEnormousMaskStillClipsToAScreenSizedRect) {
+    Ref<Object> screen = Node("Screen", {}, 0);
+    Ref<Object> window = Node("Window", screen->transformRef());
+    window->transform().sizeDelta = {1e30f, 1e30f};  // from a damaged template
+    window->AddComponent<Mask>();
+    Node("Inside", window->transformRef());
+    bool found = false;
+    for (const DrawItem& item : CanvasRenderer::Main().Collect()) {
+        if (item.graphic->object().name() != "Inside") continue;
+        found = true;
+        ASSERT_TRUE(item.clipped);
+        EXPECT_LE(item.clip.x, 0);
+        EXPECT_LE(item.clip.y, 0);
+        EXPECT_GE(static_cast<long long>(item.clip.x) + item.clip.w, Screen::width());
+        EXPECT_GE(static_cast<long long>(item.clip.y) + item.clip.h, Screen::height());
+    }
+    EXPECT_TRUE(found);
+}
+
 TEST_F(DrawOrderTest, SortingOrderThenHierarchy) {
     Ref<Object> popup = Node("Popup", {}, 5);
     Node("PopupChild", popup->transformRef());

@@ -50,8 +50,15 @@ SDL_Rect ToSdlRect(const Affine2D& m, Rect r) {
         y0 = std::min(y0, v.y);
         y1 = std::max(y1, v.y);
     }
-    int ix = static_cast<int>(std::floor(x0 + 0.5f)), iy = static_cast<int>(std::floor(y0 + 0.5f));
-    return {ix, iy, static_cast<int>(std::floor(x1 + 0.5f)) - ix, static_cast<int>(std::floor(y1 + 0.5f)) - iy};
+    // Anchors and sizes come from templates and may be enormous: pixels are
+    // held far outside any screen, but well inside the int range, before
+    // they are made whole (so that a width, too, stays an int).
+    auto pixel = [](float v) {
+        constexpr int kFar = 1 << 24;
+        return std::clamp(TruncToInt(std::floor(static_cast<double>(v) + 0.5)), -kFar, kFar);
+    };
+    int ix = pixel(x0), iy = pixel(y0);
+    return {ix, iy, pixel(x1) - ix, pixel(y1) - iy};
 }
 
 struct WalkState {
