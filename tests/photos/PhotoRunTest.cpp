@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "helpers/HugePng.h"
 #include "prefs/PrefTestSupport.h"
 #include "stage/StageRun.h"
 #include "stage/UIStage.h"
@@ -223,29 +224,11 @@ TEST(PhotoRun, PickedPictureBurnsAwayFromTheBottom) {
     EXPECT_EQ(after.CountAll(Magenta), 0) << "burnt and gone";
 }
 
-// A PNG of 45 bytes whose header claims 50000x50000 pixels.
-std::string HugePngHeader() {
-    auto crc = [](const std::string& data) {
-        uint32_t c = 0xFFFFFFFFu;
-        for (unsigned char byte : data) {
-            c ^= byte;
-            for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        }
-        return c ^ 0xFFFFFFFFu;
-    };
-    auto be32 = [](uint32_t v) {
-        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-    };
-    const std::string ihdr = "IHDR" + be32(50000) + be32(50000) + std::string{8, 6, 0, 0, 0};
-    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + ihdr + be32(crc(ihdr)) + be32(0) + "IEND" +
-           be32(crc("IEND"));
-}
-
 TEST(PhotoRun, PicturesAreMeasuredAndReadOnlyFromFilesAndNamesMayHoldSpaces) {
     prefs_test::ScratchDir dir;
     const fs::path fixture = WriteFixture(dir.Path());
     const fs::path huge = dir / "huge.png", fifo = dir / "fifo.png", spaced = dir / "my photo.png";
-    prefs_test::WriteAll(huge, HugePngHeader());
+    prefs_test::WriteAll(huge, testing_support::HugePngHeader());
     ::mkfifo(fifo.c_str(), 0600);
     prefs_test::FifoFeeder feeder(fifo, prefs_test::ReadAll(fixture));  // what a reader of the FIFO would get
     fs::copy_file(fixture, spaced);

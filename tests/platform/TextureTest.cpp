@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include "helpers/HugePng.h"
+#include "platform/core/Log.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/core/Time.h"
 #include "platform/media/SoftTarget.h"
@@ -79,6 +81,10 @@ TEST(Texture, BrokenImageGivesNothing) {
     EXPECT_FALSE(Texture::LoadMemory("<svg", true));
     EXPECT_FALSE(Texture::LoadMemory("<svg xmlns='http://www.w3.org/2000/svg' width='0' height='0'/>", true));
     EXPECT_FALSE(Texture::LoadFile("/nonexistent.png"));
+    // Measured, not decoded: a few bytes that claim 50000x50000.
+    platform::LogCapture log;
+    EXPECT_FALSE(Texture::LoadMemory(testing_support::HugePngHeader(), false));
+    EXPECT_TRUE(log.Contains("Texture is too large to decode (50000x50000)"));
 }
 
 // A back end that shuts down takes the copies textures made for its renderer

@@ -10,4 +10,13 @@ namespace platform {
 // the header is cut short; w and h are then left alone.
 bool ImageSizeFromHeader(std::string_view bytes, int& w, int& h);
 
+// What the game decodes at all: 16384 on a side and 50 million pixels (a
+// 48-megapixel phone photo fits).
+inline constexpr int kMaxDecodedSide = 16384;
+inline constexpr long long kMaxDecodedPixels = 50000000;
+inline bool TooLargeToDecode(int w, int h) {
+    return w <= 0 || h <= 0 || w > kMaxDecodedSide || h > kMaxDecodedSide ||
+           static_cast<long long>(w) * h > kMaxDecodedPixels;
+}
+
 }  // namespace platform

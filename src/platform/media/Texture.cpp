@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "platform/core/Log.h"
+#include "platform/media/ImageHeader.h"
 #include "platform/core/Time.h"
 #include "platform/media/SoftTarget.h"
 
@@ -156,6 +157,12 @@ std::shared_ptr<Texture> Texture::LoadMemory(const std::string& bytes, bool svg)
         t->surface_ = RasteriseSvg(bytes, 0, 0);
         t->rasterTried_ = true;
     } else {
+        // Measured before it is decoded: a few bytes may claim gigabytes.
+        int w = 0, h = 0;
+        if (ImageSizeFromHeader(bytes, w, h) && TooLargeToDecode(w, h)) {
+            Log::Warning("Texture is too large to decode (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+            return nullptr;
+        }
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         if (rw) {
             t->surface_ = ToRgba(IMG_Load_RW(rw, 1));

@@ -236,8 +236,7 @@ std::shared_ptr<Texture> Gallery::LoadImageAtPath(const std::string& path, int m
         Log::Warning("Gallery: not a PNG, JPEG, GIF, BMP or WebP picture : " + path);
         return nullptr;
     }
-    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
-        static_cast<int64_t>(width) * height > kMaxPicturePixels) {
+    if (TooLargeToDecode(width, height)) {
         Log::Warning("Gallery: the picture is too large to open (" + std::to_string(width) + "x" +
                      std::to_string(height) + ") : " + path);
         return nullptr;

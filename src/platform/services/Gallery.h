@@ -46,12 +46,10 @@ public:
     // A readable texture of the image file, scaled down (keeping its shape)
     // to fit maxSize on its longer side; none (with a warning) when the file
     // is not a regular file of at most kMaxPictureBytes, not a PNG, JPEG,
-    // GIF, BMP or WebP, or its header claims more than kMaxPictureSide on a
-    // side or kMaxPicturePixels in all: nothing is decoded then.
+    // GIF, BMP or WebP, or its header claims more than the game decodes
+    // (TooLargeToDecode): nothing is decoded then.
     static std::shared_ptr<Texture> LoadImageAtPath(const std::string& path, int maxSize);
     static constexpr size_t kMaxPictureBytes = 128u << 20;
-    static constexpr int kMaxPictureSide = 16384;
-    static constexpr long long kMaxPicturePixels = 50000000;  // a 48-megapixel phone photo fits
 
     // The frame drawn now and read back, the size of the screen in pixels.
     static std::shared_ptr<Texture> ReadScreen();
