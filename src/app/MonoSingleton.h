@@ -126,7 +126,9 @@ public:
     virtual bool ValidateComponent(const Ref<Transform>& refParent) { return detail::Reparent(instance_, refParent); }
 
     virtual void ReleaseComponent() {
-        if (instance_ && instance_->gameObject()) {
+        // Destroying waits for the end of the frame: a second release before
+        // then has nothing left to destroy or to report.
+        if (instance_ && instance_->gameObject() && !instance_->gameObject()->destroyPending()) {
             platform::Object::Destroy(instance_->gameObject());
             platform::Log::Info(std::string(T::kFullTypeName) + " Destroy!");
         }

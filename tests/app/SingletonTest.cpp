@@ -54,6 +54,8 @@ TEST(Singleton, ComponentHolderNamedHiddenCreatedOnceAndReleasedOnce) {
     EXPECT_EQ(h.object().parent(), app.Get());
     EXPECT_TRUE(h.Root());
     h.ReleaseComponent();
+    h.ReleaseComponent();  // the same holder again, before its object is gone
+    EXPECT_EQ(log.Count("Framework.Test.Holder Destroy!"), 1);
     EXPECT_FALSE(h.Root());
     EXPECT_FALSE(h.RootTransform());
     EXPECT_FALSE(Holder::Exists());
@@ -97,4 +99,13 @@ TEST(Singleton, PersistentHolderSurvivesAndASecondOneIsDestroyed) {
     EXPECT_EQ(&Persist::Instance(), second->GetComponent<Persist>().Get());  // found again by search
     w.world().DestroyAll(true);
     EXPECT_TRUE(second);
+
+    // Released twice through the same reference: one destroy, one line.
+    LogCapture log;
+    Persist& kept = Persist::Instance();
+    kept.ReleaseComponent();
+    kept.ReleaseComponent();
+    EXPECT_EQ(log.Count("Framework.Test.Persist Destroy!"), 1);
+    w.Frame();
+    EXPECT_FALSE(second);
 }
