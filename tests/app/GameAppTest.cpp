@@ -26,7 +26,19 @@ TEST(GameApp, StartsUpInOrderAndFindsItselfByName) {
     // Holders hang under the application root; tables come before state.
     EXPECT_EQ(ResourceMgr::Instance().object().parent(), &game->object());
     EXPECT_EQ(GameMgr::Instance().object().parent(), &game->object());
-    EXPECT_GE(log.IndexOf("Table Load : UiLocalizedTable"), 0);
+    // Every line of the start-up and of the intro's entry, in order.
+    std::vector<std::string> lines;
+    for (const auto& l : log.Lines()) lines.push_back(l.text);
+    const std::vector<std::string> expected = {
+        "Table Load : StageTable", "Table Load : FireTable", "Table Load : ItemTable",
+        "Table Load : AnimationTable", "Table Load : FirewoodTable", "Table Load : FxTable",
+        "Table Load : HappypointTable", "Table Load : SoundTable", "Table Load : ShopTable",
+        "Table Load : StringTable", "Table Load : EnvironmentTable", "Table Load : UiLocalizedTable",
+        "name : MainFrameValid", "CreateUI gameObject = Framework.UI.UIMgr", "CreateUI gameObject = Framework.UI.UIMgr",
+        "SceneMgr = ", "UIMgr -> OnLoadUI(SceneID id) OnLoadUI >>> Prefabs/UI/UICI", "LoadUI : Prefabs/UI/UICI",
+        "UIMgr -> OnLoadUI(SceneID id) OnLoadUI Done!!", "Log Scene -> OnLoad() : done ",
+        "SceneMgr _CurrentScene OnEnter = CI", "UIBase -> OnEnter In", "SceneMgr TransitionScene OK = CI"};
+    EXPECT_EQ(lines, expected);
     EXPECT_TRUE(platform::Vibration::IsInitialized());
     const platform::ScreenSettings& s = platform::Engine::Get().screen();
     EXPECT_EQ(s.sleepTimeout, -2);
@@ -55,17 +67,17 @@ TEST(GameApp, TeardownRunsInItsOrderAndSavesOnce) {
     GameMgr::Instance().SetHappyPoint(1234);
     LogCapture log;
     platform::Engine::Get().Shutdown();
-    std::vector<std::string> order;
-    for (const auto& l : log.Lines())
-        if (l.text.find(" Destroy!") != std::string::npos) order.push_back(l.text);
-    std::vector<std::string> expected = {"Framework.CommonData Destroy!", "Framework.GameMgr Destroy!",
-                                         "Framework.Table.DataTableMgr Destroy!", "Framework.ResourceMgr Destroy!",
-                                         "Framework.RenderMgr Destroy!", "Framework.MainFrame Destroy!"};
-    // Managers built by later start-up steps slot in between; these keep their order.
-    std::vector<std::string> seen;
-    for (const auto& o : order)
-        if (std::find(expected.begin(), expected.end(), o) != expected.end()) seen.push_back(o);
-    EXPECT_EQ(seen, expected);
+    // Every line of the teardown, in its order.
+    std::vector<std::string> lines;
+    for (const auto& l : log.Lines()) lines.push_back(l.text);
+    const std::vector<std::string> expected = {
+        "Framework.CommonData Destroy!",      "Framework.SoundMgr Destroy!",
+        "Framework.Scene.SceneMgr Destroy!",  "Framework.GameMgr Destroy!",
+        "Framework.UI.UIMgr Destroy!",        "Framework.ADMgr Destroy!",
+        "Framework.UI.LocalizationMgr Destroy!", "Framework.Table.DataTableMgr Destroy!",
+        "Framework.ResourceMgr Destroy!",     "Framework.RenderMgr Destroy!",
+        "Framework.MainFrame Destroy!"};
+    EXPECT_EQ(lines, expected);
     EXPECT_EQ(platform::PrefStore::Main().GetInt("HappyPoint", 0), 1234);
     EXPECT_FALSE(MainFrame::HasInstance());
 }

@@ -271,18 +271,8 @@ TEST_F(GameMgrTest, AnAbsurdSaveIsRepairedAndNeverBecomesTheBackup) {
     }
 }
 
-TEST_F(GameMgrTest, AnItemWithUnderASecondLeftIsWrittenAsZero) {
-    GameMgr& g = GameMgr::Instance();
-    g.AddItem(4, 0);
-    g.RemoveAllItem();
-    g.LoadData();
-    PrefStore::Main().SetString("Item", "4-1");
-    g.LoadData();
-    ASSERT_TRUE(g.Items().Contains(4));
-    g.UpdateItem(4, static_cast<int>(0.9f));
-    g.SaveItemData();
-    EXPECT_EQ(PrefStore::Main().GetString("Item"), "4-0");
-}
+// An item with under a second left is saved as 0 and dropped at the next
+// start: played through the stage in StoreRun.AnItemQuitInItsLastSecondIsGoneAtTheNextStart.
 
 TEST_F(GameMgrTest, StoreListFollowsTheShopTable) {
     ASSERT_TRUE(Table::DataTableMgr::Instance().Initialize());
