@@ -249,7 +249,10 @@ void ParticleSystem::Step(float dt) {
         int n = static_cast<int>(emitCarry_);
         emitCarry_ -= static_cast<float>(n);
         // Spread the frame's births over the frame so streams stay even.
-        for (int k = 0; k < n; ++k) EmitOne(toWorld, dt * (static_cast<float>(k) + 0.5f) / static_cast<float>(n));
+        // Births past the pool's free places would be dropped one by one
+        // (a rate from a damaged template asks for thousands a frame).
+        const int room = std::min(n, static_cast<int>(pool_.size()) - alive_);
+        for (int k = 0; k < room; ++k) EmitOne(toWorld, dt * (static_cast<float>(k) + 0.5f) / static_cast<float>(n));
         for (size_t b = 0; b < s.bursts.size(); ++b) {
             const ParticleBurst& burst = s.bursts[b];
             while (burstFired_[b] < burst.cycles && burst.time + burstFired_[b] * burst.interval < t1 &&
