@@ -27,7 +27,7 @@ std::string UsageText() {
            "  --headless             run without a window or audio device, with a fixed step\n"
            "  --seconds S            headless: stop after S seconds of game time\n"
            "  --frames N             headless: stop after N frames\n"
-           "  --dt D                 headless: the fixed step in seconds (default 0.016667)\n"
+           "  --dt D                 headless: the fixed step in seconds, 0.000001 to 1 (default 0.016667)\n"
            "  --size WxH             screen size in pixels (window 540x960, headless 1080x1920)\n"
            "  --screenshot T:FILE    save the frame at game time T as a PNG (repeatable)\n"
            "  --data-dir DIR         where progress and the log are kept\n"
