@@ -487,7 +487,10 @@
 
   function keepOffline() {
     if (!('serviceWorker' in navigator)) return;
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('Offline play is not available: ' + e.message));
+    navigator.serviceWorker.register('sw.js').then((registration) => {
+      // Ask for a newer build outright: not every host makes the browser look by itself.
+      if (registration.active) registration.update().catch(() => { /* offline: the kept build plays */ });
+    }, (e) => console.warn('Offline play is not available: ' + e.message));
   }
 
   takeOverIfWaiting().catch(() => false).then((reloading) => {
