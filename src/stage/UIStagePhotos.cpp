@@ -351,9 +351,16 @@ void UIStage::ScreenShotCallBack(bool success, const std::string& path) {
     Log::Info(std::string("Media save result: ") + (success ? "True" : "False") + " " + path);
     _szScreenShotFilePaht = path;
     _screenShotResult = success;
+#ifdef __EMSCRIPTEN__
+    // In the browser the folder is the page's own, out of the player's reach:
+    // the picture reaches them as a download or a share under this name.
+    const std::string where = path.substr(path.find_last_of('/') + 1);
+#else
     const char* home = std::getenv("HOME");
+    const std::string where = NotePath(path, home ? home : "");
+#endif
     LocalizationMgr& loc = LocalizationMgr::Instance();
-    ShowNote(success ? StageRules::FillPlaceholders(loc.GetString(kNoteScreenshotSaved), {NotePath(path, home ? home : "")})
+    ShowNote(success ? StageRules::FillPlaceholders(loc.GetString(kNoteScreenshotSaved), {where})
                      : loc.GetString(kNoteScreenshotFailed));
 }
 
