@@ -27,9 +27,22 @@ const FAULTS = {
   'wasm-short': { file: 'vosket.wasm', kind: 'short' },
 };
 
+// Packs a file as a static host would have packed it beforehand.
+function packed(gzipCache, file, body) {
+  const key = file + ':' + body.length;
+  let gz = gzipCache.get(key);
+  if (!gz) { gz = zlib.gzipSync(body, { level: 9 }); gzipCache.set(key, gz); }
+  return gz;
+}
+
 function createServer(root) {
   const gzipCache = new Map();
   const rootDir = path.resolve(root);
+  // Compressed once at start, so that no page load waits on the packing.
+  for (const name of fs.readdirSync(rootDir)) {
+    const file = path.join(rootDir, name);
+    if (COMPRESSED.has(path.extname(file).toLowerCase()) && fs.statSync(file).isFile()) packed(gzipCache, file, fs.readFileSync(file));
+  }
   return http.createServer((req, res) => {
     let url;
     try { url = new URL(req.url, 'http://127.0.0.1'); } catch (e) { res.writeHead(400).end(); return; }
@@ -49,10 +62,7 @@ function createServer(root) {
       const ext = path.extname(file).toLowerCase();
       const headers = { 'Content-Type': TYPES[ext] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
       if (COMPRESSED.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '') && !hit) {
-        const key = file + ':' + body.length;
-        let packed = gzipCache.get(key);
-        if (!packed) { packed = zlib.gzipSync(body, { level: 9 }); gzipCache.set(key, packed); }
-        body = packed;
+        body = packed(gzipCache, file, body);
         headers['Content-Encoding'] = 'gzip';
         headers['Vary'] = 'Accept-Encoding';
       }

@@ -426,13 +426,11 @@
     let wasm;
     let data;
     try {
-      const [wasmBytes, dataBytes] = await Promise.all([fetchBytes(FILES.wasm), fetchBytes(FILES.data)]);
-      data = dataBytes;
-      try {
-        wasm = await WebAssembly.compile(wasmBytes);
-      } catch (e) {
+      // The wasm compiles while the resources are still arriving.
+      const compiled = fetchBytes(FILES.wasm).then((bytes) => WebAssembly.compile(bytes).catch((e) => {
         throw new Error('The game arrived damaged (' + FILES.wasm + ': ' + e.message + ').');
-      }
+      }));
+      [wasm, data] = await Promise.all([compiled, fetchBytes(FILES.data)]);
     } catch (e) {
       fail(e.message);
       return;
