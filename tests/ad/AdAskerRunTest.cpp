@@ -7,17 +7,17 @@
 
 namespace {
 
+using stage_test::kStore;
+using stage_test::kShopMsg;
+using stage_test::kGameEnd;
+using stage_test::kMsgBox;
+
 using stage_test::HasPopup;
 using stage_test::Json;
 using stage_test::Popups;
 using stage_test::RunStage;
 using stage_test::Script;
 using stage_test::StageRun;
-
-constexpr const char* kStore = "Framework.UI.UIPopupStore";
-constexpr const char* kShopMsg = "Framework.UI.UIPopupShopMsg";
-constexpr const char* kGameEnd = "Framework.UI.UIPopupGameEnd";
-constexpr const char* kMsgBox = "Framework.UI.UIPopupMsgBox";
 
 TEST(AdAskerRun, TheFireGoingOutDuringTheStoresAdvertisementLeavesTheGameEndPopupOpen) {
     // A new player's fire lasts 180 s from the entry; the log bench (400)

@@ -8,15 +8,16 @@
 
 namespace {
 
+using stage_test::kStore;
+using stage_test::kMsgBox;
+using stage_test::kOption;
+
 using stage_test::Popups;
 using stage_test::RunStage;
 using stage_test::Script;
 using stage_test::StageRun;
 
 using List = std::vector<std::string>;
-constexpr const char* kStore = "Framework.UI.UIPopupStore";
-constexpr const char* kMsgBox = "Framework.UI.UIPopupMsgBox";
-constexpr const char* kOption = "Framework.UI.UIPopupOption";
 
 TEST(DesktopKeys, EscapeClosesTheTopPopupAndIsTheBackKeyOnlyWithoutOne) {
     prefs_test::ScratchDir dir;

@@ -6,14 +6,14 @@
 
 namespace {
 
+using stage_test::kGameEnd;
+using stage_test::kMsgBox;
+using stage_test::kOption;
+
 using stage_test::Json;
 using stage_test::RunStage;
 using stage_test::Script;
 using stage_test::StageRun;
-
-constexpr const char* kGameEnd = "Framework.UI.UIPopupGameEnd";
-constexpr const char* kMsgBox = "Framework.UI.UIPopupMsgBox";
-constexpr const char* kOption = "Framework.UI.UIPopupOption";
 
 using stage_test::Popups;
 

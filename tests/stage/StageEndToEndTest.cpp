@@ -8,6 +8,8 @@
 
 namespace {
 
+using stage_test::kGameEnd;
+
 using stage_test::Json;
 using stage_test::StageRun;
 using stage_test::RunStage;
@@ -15,7 +17,6 @@ using stage_test::Script;
 
 // The intro ends well before this; scripted play starts here.
 constexpr double kPlayFrom = 10.0;
-constexpr const char* kGameEnd = "Framework.UI.UIPopupGameEnd";
 
 using stage_test::HasPopup;
 

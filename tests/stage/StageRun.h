@@ -17,6 +17,13 @@
 
 namespace stage_test {
 
+// The popups' class names, as the dump's "popups" lists them.
+constexpr const char* kStore = "Framework.UI.UIPopupStore";
+constexpr const char* kShopMsg = "Framework.UI.UIPopupShopMsg";
+constexpr const char* kGameEnd = "Framework.UI.UIPopupGameEnd";
+constexpr const char* kMsgBox = "Framework.UI.UIPopupMsgBox";
+constexpr const char* kOption = "Framework.UI.UIPopupOption";
+
 // Just enough JSON for the dumps: objects, arrays, strings, numbers, bools.
 struct Json {
     enum Kind { Null, Bool, Number, String, Array, Object } kind = Null;

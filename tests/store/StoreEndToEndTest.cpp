@@ -8,15 +8,15 @@
 
 namespace {
 
+using stage_test::kStore;
+using stage_test::kShopMsg;
+using stage_test::kMsgBox;
+using stage_test::kGameEnd;
+
 using stage_test::Json;
 using stage_test::RunStage;
 using stage_test::Script;
 using stage_test::StageRun;
-
-constexpr const char* kStore = "Framework.UI.UIPopupStore";
-constexpr const char* kShopMsg = "Framework.UI.UIPopupShopMsg";
-constexpr const char* kMsgBox = "Framework.UI.UIPopupMsgBox";
-constexpr const char* kGameEnd = "Framework.UI.UIPopupGameEnd";
 
 using stage_test::HasPopup;
 
