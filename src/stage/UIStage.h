@@ -156,6 +156,9 @@ public:
     void ShowNote(const std::string& text);
     // How a saved picture's place reads on screen: the home folder as "~".
     static std::string NotePath(const std::string& path, const std::string& home);
+    // Asks for the sounds of the stage's entry to be decoded ahead of it,
+    // where the platform has time to spare for that (the logo).
+    static void DecodeSoundsAhead();
     std::shared_ptr<platform::Texture> GetTexture(const std::string& szTexName) const;
 
     // ---- read access (automation, tests) ----

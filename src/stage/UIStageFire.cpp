@@ -5,9 +5,12 @@
 #include "platform/core/Input.h"
 #include "platform/core/Time.h"
 #include "platform/media/Animator.h"
+#include "platform/media/AudioDevice.h"
+#include "platform/resources/Assets.h"
 #include "platform/ui/Label.h"
 #include "popups/UIPopupGameEnd.h"
 #include "sound/SoundMgr.h"
+#include "table/TableHelper.h"
 #include "stage/UIStage.h"
 #include "ui/LocalizationMgr.h"
 #include "ui/UIMgr.h"
@@ -163,13 +166,31 @@ void UIStage::UpdateFireStep() {
     PlayEnvSound();
 }
 
+namespace {
+// The ambient loops by fire category: out, low, high.
+const char* const kEnvClips[] = {"Sounds/SoundEffects/Nature_Normal", "Sounds/SoundEffects/Bonfire_Small",
+                                 "Sounds/SoundEffects/Bonfire_Big"};
+}  // namespace
+
+void UIStage::DecodeSoundsAhead() {
+    platform::AudioDevice& device = platform::AudioDevice::Main();
+    auto ahead = [&device](const std::string& path) {
+        if (auto clip = platform::Assets::Main().LoadClip(path)) device.DecodeAhead(clip);
+    };
+    // In the order the stage's entry plays them.
+    ahead("Sounds/SoundEffects/Intro");
+    for (const char* path : kEnvClips) ahead(path);
+    ahead("Sounds/SoundEffects/UI_Entrance");
+    if (const Table::StageTable* stage = Table::TableHelper::GetStageTable(GameMgr::Instance().CurrentStage()))
+        for (uint32_t index : stage->m_dwSound)
+            if (const Table::SoundTable* music = Table::TableHelper::GetSoundTable(static_cast<int>(index))) ahead(music->m_szSoundPath);
+}
+
 void UIStage::PlayEnvSound() {
-    static const char* const kClips[] = {"Sounds/SoundEffects/Nature_Normal", "Sounds/SoundEffects/Bonfire_Small",
-                                         "Sounds/SoundEffects/Bonfire_Big"};
     const int category = _currFireStep == 0 ? 0 : (_currFireStep <= 2 ? 1 : 2);
     if (_envSoundStep == category) return;
     const bool first = _envSoundStep == -1;
-    auto clip = ResourceMgr::Instance().GetAudioClip(kClips[category]);
+    auto clip = ResourceMgr::Instance().GetAudioClip(kEnvClips[category]);
     _envSoundStep = category;
     if (!clip) return;
     if (!first) SoundMgr::Instance().StopEnvSound();

@@ -7,6 +7,7 @@
 #include "platform/media/Movie.h"
 #include "platform/ui/Image.h"
 #include "scene/ClassRegistry.h"
+#include "stage/UIStage.h"
 #include "ui/UIMgr.h"
 
 namespace Framework::UI {
@@ -26,6 +27,7 @@ void UICI::Terminate() {
 }
 
 bool UICI::OnEnter() {
+    UIStage::DecodeSoundsAhead();
     StartSequence(PlayLogo());
     return UIBase::OnEnter();
 }

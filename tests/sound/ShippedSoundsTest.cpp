@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "platform/media/AudioClip.h"
 #include "platform/media/AudioDevice.h"
 #include "platform/resources/Assets.h"
 #include "platform/resources/ResourceStore.h"
@@ -48,6 +49,43 @@ TEST(ShippedSounds, EveryNamedClipLoadsAndDecodes) {
         ASSERT_TRUE(device.ChunkFor(clip)) << path << " does not decode";
         EXPECT_NEAR(clip->length(), fromHeaders, 0.01f + fromHeaders * 0.01f) << path;
     }
+    device.Close();
+    platform::Assets::Main().Clear();
+}
+
+TEST(ShippedSounds, DecodedAheadOneAFrameInTheOrderAsked) {
+    platform::ResourceStore::Main().SetRoot(VOSKET_TEST_RESOURCES);
+    platform::Assets::Main().Clear();
+    platform::AudioDevice& device = platform::AudioDevice::Main();
+    device.Close();
+    ASSERT_TRUE(device.OpenMixer());
+
+    auto intro = platform::Assets::Main().LoadClip("Sounds/SoundEffects/Intro");
+    auto loop = platform::Assets::Main().LoadClip("Sounds/SoundEffects/Nature_Normal");
+    ASSERT_TRUE(intro && loop);
+    device.DecodeAhead(intro);
+    device.DecodeAhead(intro);  // asked twice, decoded once
+    device.DecodeAhead(loop);
+    EXPECT_TRUE(device.DecodeNextAhead());
+    EXPECT_TRUE(intro->chunk());
+    EXPECT_FALSE(loop->chunk());
+    EXPECT_TRUE(device.DecodeNextAhead());
+    EXPECT_TRUE(loop->chunk());
+    EXPECT_FALSE(device.DecodeNextAhead());
+
+    // A clip let go before its turn is skipped; a silent device decodes nothing.
+    {
+        auto gone = platform::AudioClip::LoadFile(std::string(VOSKET_TEST_RESOURCES) + "/Sounds/SoundEffects/UI_btn.ogg");
+        ASSERT_TRUE(gone);
+        device.DecodeAhead(gone);
+    }
+    EXPECT_FALSE(device.DecodeNextAhead());
+    device.Close();
+    device.OpenSilent();
+    auto rain = platform::Assets::Main().LoadClip("Sounds/SoundEffects/Rain_Loop");
+    device.DecodeAhead(rain);
+    EXPECT_FALSE(device.DecodeNextAhead());
+    EXPECT_FALSE(rain->chunk());
     device.Close();
     platform::Assets::Main().Clear();
 }

@@ -94,6 +94,7 @@ void AudioDevice::Close() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     decoded_.clear();
+    ahead_.clear();
     freeChannels_.clear();
     suspendedChannels_.clear();
     suspended_ = false;
@@ -141,6 +142,24 @@ Mix_Chunk* AudioDevice::ChunkFor(const std::shared_ptr<AudioClip>& clip) {
     std::erase_if(decoded_, [](const std::weak_ptr<AudioClip>& w) { return w.expired(); });
     decoded_.push_back(clip);
     return chunk;
+}
+
+void AudioDevice::DecodeAhead(const std::shared_ptr<AudioClip>& clip) {
+    if (clip && !clip->chunk() && !clip->decodeFailed()) ahead_.push_back(clip);
+}
+
+bool AudioDevice::DecodeNextAhead() {
+    if (mode_ == Mode::Silent) ahead_.clear();  // nothing is ever decoded
+    if (mode_ != Mode::Mixer) return false;
+    while (!ahead_.empty()) {
+        std::shared_ptr<AudioClip> clip = ahead_.front().lock();
+        ahead_.pop_front();
+        if (clip && !clip->chunk() && !clip->decodeFailed()) {
+            ChunkFor(clip);
+            return true;
+        }
+    }
+    return false;
 }
 
 int AudioDevice::AcquireChannel() {

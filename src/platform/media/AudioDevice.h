@@ -3,6 +3,7 @@
 // channel for every audio source that plays. Headless runs never open it and
 // play on the silent back end; so does a machine without a usable device
 // (a server, a container), after one log line. The game never stops for it.
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,12 @@ public:
     // The decoded sound of a clip, decoded once and kept by the clip; null
     // when there is no mixer or the file does not decode (logged once).
     Mix_Chunk* ChunkFor(const std::shared_ptr<AudioClip>& clip);
+    // Clips to decode before their first play: a long loop takes a good part
+    // of a frame to decode, which a back end with frames to spare (the
+    // browser while it plays a movie by itself) spends ahead of time.
+    void DecodeAhead(const std::shared_ptr<AudioClip>& clip);
+    // Decodes the next clip waiting; false when none is left to decode.
+    bool DecodeNextAhead();
 
     // Channels for sources; a channel number is valid only while the
     // generation it was handed out in lasts.
@@ -71,6 +78,7 @@ private:
     int nextChannel_ = 0;
     std::vector<int> freeChannels_;
     std::vector<std::weak_ptr<AudioClip>> decoded_;
+    std::deque<std::weak_ptr<AudioClip>> ahead_;
     std::vector<AudioSource*> sounding_;
     bool suspended_ = false;
     std::vector<int> suspendedChannels_;  // the channels the suspension paused

@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/media/AudioDevice.h"
 #include "platform/media/Movie.h"
 #include "platform/media/Mp4Duration.h"
 #include "platform/media/Renderer.h"
@@ -82,6 +83,9 @@ void MoviePlayer::Tick() {
         Finish(true);
         return;
     }
+    // The browser draws the video by itself: the frames meanwhile have
+    // time for the sounds waiting to be decoded, one a frame.
+    AudioDevice::Main().DecodeNextAhead();
     const double elapsed = Time::realtimeSinceStartup() - startTime_;
     if (!decoder_->failed) {
         const int state = VideoState();
