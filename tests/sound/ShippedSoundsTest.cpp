@@ -32,13 +32,23 @@ std::set<std::string> NamedClips() {
     return paths;
 }
 
-TEST(ShippedSounds, EveryNamedClipLoadsAndDecodes) {
-    platform::ResourceStore::Main().SetRoot(VOSKET_TEST_RESOURCES);
-    platform::Assets::Main().Clear();
+// The shipped resources and a real mixer.
+class ShippedSounds : public testing::Test {
+protected:
+    void SetUp() override {
+        platform::ResourceStore::Main().SetRoot(VOSKET_TEST_RESOURCES);
+        platform::Assets::Main().Clear();
+        device.Close();
+        ASSERT_TRUE(device.OpenMixer());
+    }
+    void TearDown() override {
+        device.Close();
+        platform::Assets::Main().Clear();
+    }
     platform::AudioDevice& device = platform::AudioDevice::Main();
-    device.Close();
-    ASSERT_TRUE(device.OpenMixer());
+};
 
+TEST_F(ShippedSounds, EveryNamedClipLoadsAndDecodes) {
     std::set<std::string> paths = NamedClips();
     EXPECT_GE(paths.size(), 17u);
     for (const std::string& path : paths) {
@@ -49,17 +59,9 @@ TEST(ShippedSounds, EveryNamedClipLoadsAndDecodes) {
         ASSERT_TRUE(device.ChunkFor(clip)) << path << " does not decode";
         EXPECT_NEAR(clip->length(), fromHeaders, 0.01f + fromHeaders * 0.01f) << path;
     }
-    device.Close();
-    platform::Assets::Main().Clear();
 }
 
-TEST(ShippedSounds, DecodedAheadOneAFrameInTheOrderAsked) {
-    platform::ResourceStore::Main().SetRoot(VOSKET_TEST_RESOURCES);
-    platform::Assets::Main().Clear();
-    platform::AudioDevice& device = platform::AudioDevice::Main();
-    device.Close();
-    ASSERT_TRUE(device.OpenMixer());
-
+TEST_F(ShippedSounds, DecodedAheadOneAFrameInTheOrderAsked) {
     auto intro = platform::Assets::Main().LoadClip("Sounds/SoundEffects/Intro");
     auto loop = platform::Assets::Main().LoadClip("Sounds/SoundEffects/Nature_Normal");
     ASSERT_TRUE(intro && loop);
@@ -86,8 +88,6 @@ TEST(ShippedSounds, DecodedAheadOneAFrameInTheOrderAsked) {
     device.DecodeAhead(rain);
     EXPECT_FALSE(device.DecodeNextAhead());
     EXPECT_FALSE(rain->chunk());
-    device.Close();
-    platform::Assets::Main().Clear();
 }
 
 }  // namespace
