@@ -133,6 +133,9 @@ TEST(TextBreaks, PiecesKeepWordsAndCountersWhole) {
         {"English", U"Tap |glowing |firewood |(twigs, |logs)."},
         {"Russian brackets", U"Цена |(очки |радости): |50"},
         {"Russian quotes", U"Купить |«Фонарь»?"},
+        {"Russian one-letter words", U"Чтобы |сжечь |её |в костре |и в дыму"},
+        {"Russian units after figures", U"Действует |1 ч |0 мин |0 с"},
+        {"English figures", U"A |point |every |10 seconds."},
         {"Spanish marks", U"¿Quitar |el |objeto? |¡Lista!"},
         {"Korean", U"행복 |포인트 |30개를 |받았어요."},
         {"Japanese counter", U"10秒|ご|と|に|ハッ|ピー|ポ|イ|ン|ト"},
@@ -142,8 +145,8 @@ TEST(TextBreaks, PiecesKeepWordsAndCountersWhole) {
         {"Chinese percent", U"缩|短|15%。"},
         {"Chinese full-width brackets", U"打|火|石|（50幸|福|点）"},
         {"Chinese word joiner", U"观|看|广\u2060告"},
-        {"Thai zero-width space", U"ดูโฆษณา\u200b|รับ\u200b|30 |แต้ม"},
-        {"Vietnamese", U"Xem |quảng |cáo |nhận |30 |điểm"},
+        {"Thai zero-width space", U"ดูโฆษณา\u200b|รับ\u200b|30 แต้ม"},
+        {"Vietnamese", U"Xem |quảng |cáo |nhận |30 điểm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -24,6 +24,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectLayout.h"
+#include "platform/ui/Text.h"
 #include "popups/UIPopupMsgBox.h"
 #include "popups/UIPopupOption.h"
 #include "popups/UIPopupStore.h"
@@ -50,6 +51,24 @@ const char* const kLanguageNames[LANG_NUM] = {"English", "Korean",  "Japanese", 
                                               "Traditional Chinese", "Spanish", "Russian", "Portuguese",
                                               "Thai",    "Vietnamese"};
 
+// A one-letter Russian word (в, к, с, у, и) that ends a line the layout
+// wrapped, parted from the word it belongs to; a unit after a figure (4 с)
+// may end one. Empty when there is none.
+std::string HangingWord(const std::string& text, const platform::TextLayout& lay) {
+    for (size_t n = 0; n + 1 < lay.lines.size(); ++n) {
+        std::string line;
+        for (const platform::TextRun& run : lay.lines[n].runs) line += run.text;
+        if (text.find(line + "\n") != std::string::npos) continue;  // a written break
+        std::u32string cps = platform::DecodeUtf8(line);
+        while (!cps.empty() && cps.back() == U' ') cps.pop_back();
+        const size_t k = cps.size();
+        if (k >= 2 && cps[k - 2] == U' ' && platform::ScriptOf(cps[k - 1]) == platform::Script::Cyrillic &&
+            !(k >= 3 && cps[k - 3] >= U'0' && cps[k - 3] <= U'9'))
+            return platform::EncodeUtf8(cps.substr(k - 1));
+    }
+    return {};
+}
+
 // One line per label that does not show whole, or too small to read.
 void CheckLabels(const std::string& where, std::vector<std::string>& problems) {
     for (const auto& root : platform::World::Current().roots()) platform::ApplyLayouts(*root);
@@ -70,6 +89,8 @@ void CheckLabels(const std::string& where, std::vector<std::string>& problems) {
                 problems.push_back(what.str() + " shrinks to " + std::to_string(lay.pixelSize) + " px");
             if (label->text().find("\\n") != std::string::npos)
                 problems.push_back(what.str() + " shows a written line break");
+            if (const std::string word = HangingWord(label->text(), lay); !word.empty())
+                problems.push_back(what.str() + " ends a wrapped line on \"" + word + "\"");
             const float w = lay.width() / ps, h = lay.height() / ps;
             if (w > r.w + kSlackPx / ps)
                 problems.push_back(what.str() + " is " + std::to_string(int(w)) + " wide in a box of " +

@@ -311,36 +311,82 @@ bool IsLoneCjkCharacter(const std::u32string& cps, size_t begin, size_t end) {
 }
 }  // namespace
 
+namespace {
+// One piece from i: a word (or CJK character) with what clings to it and
+// the spaces after it.
+size_t PieceEnd(std::u32string_view cps, size_t i, size_t end) {
+    size_t j = i;
+    // Opening brackets stay with the word or character after them.
+    while (j < end && NoBreakAfter(cps[j])) ++j;
+    if (j < end && IsCjk(cps[j])) {
+        ++j;  // any two CJK characters may part
+    } else {
+        // A word runs to a space or to a CJK character; a number keeps
+        // the counter that follows it.
+        const size_t word = j;
+        bool number = true;
+        while (j < end && !IsBreakSpace(cps[j])) {
+            if (j > word && IsCjk(cps[j])) {
+                if (number) ++j;
+                break;
+            }
+            number = number && IsNumberPart(cps[j]);
+            ++j;
+        }
+    }
+    // A word joiner holds the next character to this piece.
+    while (j < end && cps[j] == kWordJoiner) j = std::min(end, j + 2);
+    // Marks, closing punctuation and spaces stay on the line before.
+    while (j < end && (IsCombining(cps[j]) || NoBreakBefore(cps[j]))) ++j;
+    while (j < end && IsBreakSpace(cps[j])) ++j;
+    return j == i ? i + 1 : j;
+}
+
+// The letters of [begin, end) without the spaces after them.
+std::u32string_view WordOf(std::u32string_view cps, size_t begin, size_t end) {
+    while (end > begin && IsBreakSpace(cps[end - 1])) --end;
+    return cps.substr(begin, end - begin);
+}
+
+// A figure followed by a space: the word after it is its unit or what it
+// counts (10 seconds, 50 очков, 30 แต้ม), which a line does not part from it.
+bool IsSpacedNumber(std::u32string_view cps, size_t begin, size_t end) {
+    std::u32string_view word = WordOf(cps, begin, end);
+    if (word.empty() || word.size() == end - begin || cps[end - 1] != U' ') return false;
+    bool digit = false;
+    for (char32_t cp : word) {
+        if (!IsNumberPart(cp)) return false;
+        digit = digit || (cp >= '0' && cp <= '9') || (cp >= 0xFF10 && cp <= 0xFF19);
+    }
+    return digit;
+}
+
+// A Russian preposition or conjunction of one letter (в, к, с, у, о, и, а)
+// never ends a line: it goes down with the word it belongs to.
+bool IsOneLetterCyrillicWord(std::u32string_view cps, size_t begin, size_t end) {
+    std::u32string_view word = WordOf(cps, begin, end);
+    while (!word.empty() && NoBreakAfter(word.front())) word.remove_prefix(1);
+    return word.size() == 1 && word.size() < end - begin && ScriptOf(word.front()) == Script::Cyrillic;
+}
+}  // namespace
+
 std::vector<std::pair<size_t, size_t>> BreakPieces(std::u32string_view cps, size_t begin, size_t end) {
     std::vector<std::pair<size_t, size_t>> out;
     end = std::min(end, cps.size());
     size_t i = begin;
     while (i < end) {
-        size_t j = i;
-        // Opening brackets stay with the word or character after them.
-        while (j < end && NoBreakAfter(cps[j])) ++j;
-        if (j < end && IsCjk(cps[j])) {
-            ++j;  // any two CJK characters may part
+        size_t last = i, j = PieceEnd(cps, i, end);
+        if (j < end && IsSpacedNumber(cps, last, j)) {
+            // A number keeps the word after it; a one-letter word there
+            // is its unit (4 с), not a preposition.
+            last = j;
+            j = PieceEnd(cps, j, end);
         } else {
-            // A word runs to a space or to a CJK character; a number keeps
-            // the counter that follows it.
-            const size_t word = j;
-            bool number = true;
-            while (j < end && !IsBreakSpace(cps[j])) {
-                if (j > word && IsCjk(cps[j])) {
-                    if (number) ++j;
-                    break;
-                }
-                number = number && IsNumberPart(cps[j]);
-                ++j;
+            while (j < end && IsOneLetterCyrillicWord(cps, last, j)) {
+                last = j;
+                j = PieceEnd(cps, j, end);
             }
         }
-        // A word joiner holds the next character to this piece.
-        while (j < end && cps[j] == kWordJoiner) j = std::min(end, j + 2);
-        // Marks, closing punctuation and spaces stay on the line before.
-        while (j < end && (IsCombining(cps[j]) || NoBreakBefore(cps[j]))) ++j;
-        while (j < end && IsBreakSpace(cps[j])) ++j;
-        if (j == i) ++j;
         out.push_back({i, j});
         i = j;
     }

@@ -103,7 +103,8 @@ std::vector<TextRun> SplitRuns(std::string_view text, bool bold);
 // line may end after any piece. Breaks fall at spaces (and zero-width
 // spaces, for Thai) and between CJK characters, never before closing
 // punctuation or small kana, never after an opening bracket, never between
-// a number and the CJK counter after it, nor across a word joiner.
+// a number and the counter or word after it, never after a one-letter
+// Russian word, nor across a word joiner.
 std::vector<std::pair<size_t, size_t>> BreakPieces(std::u32string_view text, size_t begin, size_t end);
 // Lays text out in lines no wider than maxWidth pixels (<= 0: no limit).
 // Breaks between pieces (above), and inside a word (by grapheme) only when
