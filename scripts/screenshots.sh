@@ -14,7 +14,9 @@ trap 'rm -rf "$work"' EXIT
 
 {
     echo "3.5 screenshot $out/intro.png"
-    echo "15 screenshot $out/welcome.png"   # the first visit's welcome
+    # The first visit's welcome comes up 8.2 s after the stage, itself about
+    # 7 s in (the logo and its fade).
+    echo "15.8 screenshot $out/welcome.png"
     echo "16 tap btn_tutorial_close"
     echo "17 tap btn_firewood"
     echo "40 screenshot $out/stage-low.png"
