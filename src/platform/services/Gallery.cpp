@@ -52,10 +52,10 @@ std::string Trimmed(std::string s) {
     return s;
 }
 
-// A plain file name: no folders, nothing hidden.
 // Pictures of one name the album keeps side by side before a save gives up.
 constexpr int kMaxSameName = 9999;
 
+// A plain file name: no folders, nothing hidden.
 bool PlainName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != ".." && name[0] != '.';
 }
