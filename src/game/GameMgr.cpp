@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "platform/core/CharConv.h"
 #include "platform/core/Log.h"
@@ -343,10 +344,25 @@ const std::set<unsigned>* GameMgr::GetProperty(int nCharacteristic) const {
     return it == _dicTamletTotalData.end() ? nullptr : &it->second;
 }
 
-eLanguage GameMgr::LanguageFromLocale(const std::string& locale) {
+namespace {
+std::string Lowered(const std::string& text) {
     std::string l;
-    for (char c : locale) l += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::string lang = l.substr(0, l.find_first_of("_-.@"));
+    for (char c : text) l += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return l;
+}
+
+// The language part of a locale name: "pt" of "pt_BR.UTF-8".
+std::string LanguageCode(const std::string& lowered) { return lowered.substr(0, lowered.find_first_of("_-.@")); }
+
+bool Speaks(const std::string& locale) {
+    static const std::set<std::string> spoken = {"en", "ko", "ja", "zh", "es", "ru", "pt", "th", "vi"};
+    return spoken.count(LanguageCode(Lowered(locale))) > 0;
+}
+}  // namespace
+
+eLanguage GameMgr::LanguageFromLocale(const std::string& locale) {
+    const std::string l = Lowered(locale);
+    const std::string lang = LanguageCode(l);
     if (lang == "en") return LANG_ENG;
     if (lang == "ko") return LANG_KOR;
     if (lang == "ja") return LANG_JPN;
@@ -369,13 +385,21 @@ void GameMgr::SetDeviceLanguageOverride(std::optional<std::string> locale) { Loc
 
 std::optional<std::string> GameMgr::LocaleFromEnvironment(const std::function<const char*(const char*)>& getenv) {
     auto names = [](const std::string& value) { return !value.empty() && value != "C" && value != "POSIX"; };
+    // LANGUAGE is a list in order of preference: the first entry the game
+    // speaks wins, as gettext would pick it; a list of none of them still
+    // names a language (the game's English).
+    std::optional<std::string> firstNamed;
     if (const char* list = getenv("LANGUAGE"))
         for (std::string_view rest = list; !rest.empty();) {
             const size_t colon = rest.find(':');
             const std::string entry(rest.substr(0, colon));
-            if (names(entry)) return entry;
+            if (names(entry)) {
+                if (Speaks(entry)) return entry;
+                if (!firstNamed) firstNamed = entry;
+            }
             rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
         }
+    if (firstNamed) return firstNamed;
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const char* value = getenv(variable); value && names(value)) return std::string(value);
     return std::nullopt;

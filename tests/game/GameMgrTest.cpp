@@ -310,6 +310,8 @@ TEST(GameMgrLanguage, TheEnvironmentIsReadInThePosixOrder) {
         {{{"LANGUAGE", ""}, {"LC_ALL", "ja_JP.UTF-8"}, {"LC_MESSAGES", "ru_RU"}, {"LANG", "en_US"}}, "ja_JP.UTF-8"},
         {{{"LC_MESSAGES", "th_TH.UTF-8"}, {"LANG", "en_US.UTF-8"}}, "th_TH.UTF-8"},
         {{{"LANGUAGE", "C:pt_BR"}, {"LANG", "en_US"}}, "pt_BR"},
+        {{{"LANGUAGE", "fr:ja"}, {"LANG", "ko_KR"}}, "ja"},
+        {{{"LANGUAGE", "fr_FR:de"}, {"LANG", "ko_KR"}}, "fr_FR"},
         {{{"LC_ALL", "C"}, {"LANG", "vi_VN"}}, "vi_VN"},
         {{{"LANG", "POSIX"}}, std::nullopt},
         {{}, std::nullopt},
