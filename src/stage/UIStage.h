@@ -154,8 +154,6 @@ public:
     // A short note over the bottom of the screen for a few seconds (where a
     // screenshot went, how to pick a picture here).
     void ShowNote(const std::string& text);
-    // How a saved picture's place reads on screen: the home folder as "~".
-    static std::string NotePath(const std::string& path, const std::string& home);
     // Asks for the sounds of the stage's entry to be decoded ahead of it,
     // where the platform has time to spare for that (the logo).
     static void DecodeSoundsAhead();

@@ -351,25 +351,10 @@ void UIStage::ScreenShotCallBack(bool success, const std::string& path) {
     Log::Info(std::string("Media save result: ") + (success ? "True" : "False") + " " + path);
     _szScreenShotFilePaht = path;
     _screenShotResult = success;
-#ifdef __EMSCRIPTEN__
-    // In the browser the folder is the page's own, out of the player's reach:
-    // the picture reaches them as a download or a share under this name.
-    const std::string where = path.substr(path.find_last_of('/') + 1);
-#else
-    const char* home = std::getenv("HOME");
-    const std::string where = NotePath(path, home ? home : "");
-#endif
+    const std::string where = platform::Gallery::WhereSaved(path);
     LocalizationMgr& loc = LocalizationMgr::Instance();
     ShowNote(success ? StageRules::FillPlaceholders(loc.GetString(kNoteScreenshotSaved), {where})
                      : loc.GetString(kNoteScreenshotFailed));
-}
-
-std::string UIStage::NotePath(const std::string& path, const std::string& home) {
-    std::string h = home;
-    while (h.size() > 1 && h.back() == '/') h.pop_back();
-    if (h.size() > 1 && path.size() > h.size() && path.compare(0, h.size(), h) == 0 && path[h.size()] == '/')
-        return "~" + path.substr(h.size());
-    return path;
 }
 
 void UIStage::ShowNote(const std::string& text) {

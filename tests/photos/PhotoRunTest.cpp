@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "helpers/HugePng.h"
+#include "platform/services/Gallery.h"
 #include "prefs/PrefTestSupport.h"
 #include "stage/StageRun.h"
 #include "stage/UIStage.h"
@@ -287,12 +288,12 @@ TEST(PhotoRun, NotesSayWhereTheScreenshotWentAndThatAPictureCanBeDropped) {
 }
 
 TEST(PhotoNote, PathsUnderHomeReadWithATilde) {
-    using Framework::UI::UIStage;
-    EXPECT_EQ(UIStage::NotePath("/home/ana/Pictures/Vosket/1.jpg", "/home/ana"), "~/Pictures/Vosket/1.jpg");
-    EXPECT_EQ(UIStage::NotePath("/home/ana/Pictures/Vosket/1.jpg", "/home/ana/"), "~/Pictures/Vosket/1.jpg");
-    EXPECT_EQ(UIStage::NotePath("/home/anabel/Pictures/1.jpg", "/home/ana"), "/home/anabel/Pictures/1.jpg");
-    EXPECT_EQ(UIStage::NotePath("/srv/pics/1.jpg", ""), "/srv/pics/1.jpg");
-    EXPECT_EQ(UIStage::NotePath("/srv/pics/1.jpg", "/"), "/srv/pics/1.jpg");
+    using platform::Gallery;
+    EXPECT_EQ(Gallery::TildePath("/home/ana/Pictures/Vosket/1.jpg", "/home/ana"), "~/Pictures/Vosket/1.jpg");
+    EXPECT_EQ(Gallery::TildePath("/home/ana/Pictures/Vosket/1.jpg", "/home/ana/"), "~/Pictures/Vosket/1.jpg");
+    EXPECT_EQ(Gallery::TildePath("/home/anabel/Pictures/1.jpg", "/home/ana"), "/home/anabel/Pictures/1.jpg");
+    EXPECT_EQ(Gallery::TildePath("/srv/pics/1.jpg", ""), "/srv/pics/1.jpg");
+    EXPECT_EQ(Gallery::TildePath("/srv/pics/1.jpg", "/"), "/srv/pics/1.jpg");
 }
 
 }  // namespace

@@ -318,6 +318,23 @@ void Gallery::AttachToEngine(Engine& engine) {
     });
 }
 
+std::string Gallery::WhereSaved(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+    return path.substr(path.find_last_of('/') + 1);
+#else
+    const char* home = std::getenv("HOME");
+    return TildePath(path, home ? home : "");
+#endif
+}
+
+std::string Gallery::TildePath(const std::string& path, const std::string& home) {
+    std::string h = home;
+    while (h.size() > 1 && h.back() == '/') h.pop_back();
+    if (h.size() > 1 && path.size() > h.size() && path.compare(0, h.size(), h) == 0 && path[h.size()] == '/')
+        return "~" + path.substr(h.size());
+    return path;
+}
+
 void Gallery::Reset() {
     PickState& s = State();
     s.scripted.clear();

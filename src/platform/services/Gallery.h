@@ -51,6 +51,13 @@ public:
     static std::shared_ptr<Texture> LoadImageAtPath(const std::string& path, int maxSize);
     static constexpr size_t kMaxPictureBytes = 128u << 20;
 
+    // How a saved picture's place reads to the player: on the desktop its
+    // path, the home folder as "~"; in the browser its file name, as the
+    // download or the share hands it over (the page's own folder is out of
+    // their reach).
+    static std::string WhereSaved(const std::string& path);
+    static std::string TildePath(const std::string& path, const std::string& home);
+
     // The frame drawn now and read back, the size of the screen in pixels.
     static std::shared_ptr<Texture> ReadScreen();
 
