@@ -57,7 +57,7 @@ protected:
 private:
     int _tableIndex = 0;
     bool _loadDone = false;
-    bool _useThreadDataLoad = false;
+    [[maybe_unused]] bool _useThreadDataLoad = false;  // loading always runs on the calling thread
 };
 
 template <class T>

@@ -222,7 +222,9 @@ TEST_F(ADMgrTest, ARewardedAdThatCannotEndNormallyReleasesTheWaitingPopup) {
         EXPECT_TRUE(ads.rewardPending());
         Run(0.3);
         EXPECT_EQ(r.unavailableCalls, 1);
-        if (c.handlerLine) EXPECT_TRUE(log.Contains(c.handlerLine));
+        if (c.handlerLine) {
+            EXPECT_TRUE(log.Contains(c.handlerLine));
+        }
         EXPECT_EQ(log.Count(c.endLine), 1);
         EXPECT_FALSE(ads.callUI());
         EXPECT_FALSE(ads.rewardPending());

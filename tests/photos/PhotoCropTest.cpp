@@ -137,7 +137,9 @@ TEST(GalleryLoad, FitsTheTextureCapKeepingTheShape) {
         EXPECT_EQ(tex->height(), c.expectH) << c.w << "x" << c.h << " cap " << c.cap;
         EXPECT_FALSE(tex->isVector());
         // Still the picture: red on the left, blue on the right, rows from the top.
-        if (tex->width() > 1) EXPECT_EQ(tex->GetPixel(0, 0) >> 8, 0xff0000u) << c.w << "x" << c.h;
+        if (tex->width() > 1) {
+            EXPECT_EQ(tex->GetPixel(0, 0) >> 8, 0xff0000u) << c.w << "x" << c.h;
+        }
         EXPECT_EQ(tex->GetPixel(tex->width() - 1, tex->height() - 1) >> 8, 0x0000ffu);
     }
 }
@@ -171,7 +173,9 @@ TEST(GallerySave, RefusesNamesThatLeaveTheAlbum) {
         });
         EXPECT_TRUE(reported) << c.album << "/" << c.file;
         EXPECT_EQ(success, c.ok) << c.album << "/" << c.file;
-        if (c.ok) EXPECT_EQ(path, (dir.Path() / c.album / c.file).string());
+        if (c.ok) {
+            EXPECT_EQ(path, (dir.Path() / c.album / c.file).string());
+        }
     }
     platform::Gallery::SetPicturesDir("");
 }

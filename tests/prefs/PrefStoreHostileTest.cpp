@@ -87,7 +87,9 @@ TEST(PrefStoreHostile, WhatIsNotASaneFileIsRefusedAndTheBackupLoads) {
         EXPECT_EQ(store->Flush(), !folder);
         EXPECT_EQ(log.ContainsPart("cannot write"), folder);
         store.reset();
-        if (!folder) EXPECT_EQ(PrefStore(dir.Path()).GetInt("v"), 3);
+        if (!folder) {
+            EXPECT_EQ(PrefStore(dir.Path()).GetInt("v"), 3);
+        }
         fs::remove_all(dir / "prefs.dat");
         EXPECT_EQ(PrefStore(dir.Path()).GetInt("v"), 1);
     }
@@ -120,7 +122,9 @@ TEST(PrefStoreHostile, ALinkPlantedAtTheTemporaryIsNeverFollowed) {
         fs::create_symlink(victim, dir / "prefs.dat.tmp");
 
         EXPECT_TRUE(store.Flush());
-        if (c.targetExists) EXPECT_EQ(ReadAll(victim), "precious");
+        if (c.targetExists) {
+            EXPECT_EQ(ReadAll(victim), "precious");
+        }
         else EXPECT_FALSE(fs::exists(victim));
         EXPECT_FALSE(fs::is_symlink(dir / "prefs.dat"));
         EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "prefs.dat.tmp")));

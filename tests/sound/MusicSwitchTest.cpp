@@ -28,8 +28,12 @@ void ExpectSilentFor(testing_support::AppHarness& app, double seconds, const cha
         app.Frames(1);
         const SoundMgr& sound = SoundMgr::Instance();
         ASSERT_TRUE(sound.BGMSource() && sound.EnvSource());
-        if (sound.BGMSource()->isPlaying()) ASSERT_EQ(sound.BGMSource()->volume(), 0) << when << ", frame " << frame;
-        if (sound.EnvSource()->isPlaying()) ASSERT_EQ(sound.EnvSource()->volume(), 0) << when << ", frame " << frame;
+        if (sound.BGMSource()->isPlaying()) {
+            ASSERT_EQ(sound.BGMSource()->volume(), 0) << when << ", frame " << frame;
+        }
+        if (sound.EnvSource()->isPlaying()) {
+            ASSERT_EQ(sound.EnvSource()->volume(), 0) << when << ", frame " << frame;
+        }
     }
 }
 

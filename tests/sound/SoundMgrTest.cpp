@@ -215,7 +215,9 @@ TEST_F(SoundMgrTest, FadeOutLowersByTenthsEveryTenthSecondThenStops) {
     ASSERT_EQ(changes.size(), 9u);
     double previous = 0;
     for (size_t i = 0; i < changes.size(); ++i) {
-        if (i + 1 < changes.size()) EXPECT_NEAR(changes[i].volume, 0.8f - 0.1f * i, 1e-4f) << i;
+        if (i + 1 < changes.size()) {
+            EXPECT_NEAR(changes[i].volume, 0.8f - 0.1f * i, 1e-4f) << i;
+        }
         EXPECT_GE(changes[i].at - previous, 0.1 - 1e-6) << i;
         EXPECT_LE(changes[i].at - previous, 0.11 + 1e-6) << i;
         previous = changes[i].at;

@@ -124,7 +124,9 @@ TEST(StageRun, AnUnfedFireDiesAtZeroAndTheNextStartBeginsOut) {
                 EXPECT_FALSE(sawOut) << "the fire came back by itself";
                 EXPECT_TRUE(d["popups"].items.empty());
                 // Grade index 2 holds from 60 s left up; index 1 below.
-                if (step == 2) EXPECT_GE(remain, 60.0);
+                if (step == 2) {
+                    EXPECT_GE(remain, 60.0);
+                }
                 if (step == 1) {
                     EXPECT_LT(remain, 60.0);
                     sawLow = true;
@@ -150,8 +152,12 @@ TEST(StageRun, AnUnfedFireDiesAtZeroAndTheNextStartBeginsOut) {
     for (const Json& d : r.dumps) {
         const double since = d["t"].n - entry;
         if (since < 0 || d["t"].n >= 14) continue;
-        if (since < 1.95) EXPECT_FALSE(HasPopup(d, kGameEnd)) << since;
-        if (since > 2.05) EXPECT_TRUE(HasPopup(d, kGameEnd)) << since;
+        if (since < 1.95) {
+            EXPECT_FALSE(HasPopup(d, kGameEnd)) << since;
+        }
+        if (since > 2.05) {
+            EXPECT_TRUE(HasPopup(d, kGameEnd)) << since;
+        }
     }
     const Json* lit = r.At(14.5);
     ASSERT_NE(lit, nullptr);

@@ -348,13 +348,25 @@ TEST_F(LabelAlignTest, InkSitsWhereTheAlignmentSays) {
         EXPECT_LE(y1, bottom);
         int col = a % 3, row = a / 3;
         float cx = (x0 + x1) / 2.0f, cy = (y0 + y1) / 2.0f;
-        if (col == 0) EXPECT_LT(x0 - left, 8);
-        if (col == 1) EXPECT_NEAR(cx, (left + right) / 2.0f, 4);
-        if (col == 2) EXPECT_LT(right - x1, 8);
+        if (col == 0) {
+            EXPECT_LT(x0 - left, 8);
+        }
+        if (col == 1) {
+            EXPECT_NEAR(cx, (left + right) / 2.0f, 4);
+        }
+        if (col == 2) {
+            EXPECT_LT(right - x1, 8);
+        }
         // Glyph boxes leave room above caps and below the baseline.
-        if (row == 0) EXPECT_LT(y0 - top, 16);
-        if (row == 1) EXPECT_NEAR(cy, (top + bottom) / 2.0f, 8);
-        if (row == 2) EXPECT_LT(bottom - y1, 16);
+        if (row == 0) {
+            EXPECT_LT(y0 - top, 16);
+        }
+        if (row == 1) {
+            EXPECT_NEAR(cy, (top + bottom) / 2.0f, 8);
+        }
+        if (row == 2) {
+            EXPECT_LT(bottom - y1, 16);
+        }
     }
 }
 

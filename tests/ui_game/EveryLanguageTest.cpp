@@ -271,7 +271,9 @@ TEST_P(EveryLanguage, EveryScreenAndPopupFitsAndSpeaksTheLanguage) {
     box = ui.FindUIPopup(UI::UIPopupMsgBox::kFullTypeName);
     ASSERT_TRUE(box);
     EXPECT_EQ(LabelText(box, "txt_message"), StringRow(STRING_PHOTO_SHARED, language));
-    if (language == LANG_KOR) EXPECT_EQ(LabelText(box, "txt_message"), "사진 공유되었습니다.");
+    if (language == LANG_KOR) {
+        EXPECT_EQ(LabelText(box, "txt_message"), "사진 공유되었습니다.");
+    }
     check("photo shared");
     closeAll();
 

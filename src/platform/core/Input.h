@@ -96,7 +96,6 @@ private:
     bool buttonsUp_[3] = {false, false, false};
     std::set<Key> keys_, keysDown_, keysUp_;
     float wheel_ = 0;
-    float pendingWheel_ = 0;
 };
 
 namespace Input {
