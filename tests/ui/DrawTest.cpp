@@ -348,25 +348,13 @@ TEST_F(LabelAlignTest, InkSitsWhereTheAlignmentSays) {
         EXPECT_LE(y1, bottom);
         int col = a % 3, row = a / 3;
         float cx = (x0 + x1) / 2.0f, cy = (y0 + y1) / 2.0f;
-        if (col == 0) {
-            EXPECT_LT(x0 - left, 8);
-        }
-        if (col == 1) {
-            EXPECT_NEAR(cx, (left + right) / 2.0f, 4);
-        }
-        if (col == 2) {
-            EXPECT_LT(right - x1, 8);
-        }
-        // Glyph boxes leave room above caps and below the baseline.
-        if (row == 0) {
-            EXPECT_LT(y0 - top, 16);
-        }
-        if (row == 1) {
-            EXPECT_NEAR(cy, (top + bottom) / 2.0f, 8);
-        }
-        if (row == 2) {
-            EXPECT_LT(bottom - y1, 16);
-        }
+        // How far the ink may sit from where its alignment puts it, per
+        // column and row: left, centre, right; top, middle, bottom. Glyph
+        // boxes leave room above caps and below the baseline.
+        const float offX[3] = {static_cast<float>(x0 - left), cx - (left + right) / 2.0f, static_cast<float>(right - x1)};
+        const float offY[3] = {static_cast<float>(y0 - top), cy - (top + bottom) / 2.0f, static_cast<float>(bottom - y1)};
+        EXPECT_LT(std::abs(offX[col]), col == 1 ? 4 : 8) << "column " << col;
+        EXPECT_LT(std::abs(offY[row]), row == 1 ? 8 : 16) << "row " << row;
     }
 }
 
