@@ -227,6 +227,24 @@ test('the stage on screen is the game, not a blank or black canvas', async () =>
   assert.ok(stats.warm > 0.002, 'no fire to be seen: ' + JSON.stringify(stats));
 });
 
+// The store writes at most once a second and the stage saves every second,
+// so the second of two quick option changes is still waiting when the page
+// goes: leaving must carry it to IndexedDB.
+test('a reload right after two option changes keeps them both', async () => {
+  const { page, cdp } = game;
+  await S.waitForState(page, (s) => s.popups.length === 0, 5000, 'no popup');
+  await S.tapControl(page, cdp, 'btn_settings');
+  await S.waitForState(page, (s) => isOpen(s, 'UIPopupOption'), 5000, 'the options');
+  await S.sleep(600);
+  await S.tapControl(page, cdp, 'btn_Music');
+  await S.tapControl(page, cdp, 'btn_Sound');
+  const changed = (await S.dump(page)).prefs.Option;
+  await page.reload({ waitUntil: 'load' });
+  await page.evaluate(() => window.vosket.ready);
+  const after = await S.waitForState(page, (s) => s.scene === 'STAGE', 40000, 'the stage after the reload');
+  assert.equal(after.prefs.Option, changed);
+});
+
 test('a reload keeps PlayDone and the happy points, and starts as a restart does', async () => {
   const { page } = game;
   const before = await S.dump(page);

@@ -170,5 +170,8 @@ void WebBackend::RunForever(Engine& engine, std::function<void()> atQuit) {
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void vosket_web_back() { platform::WebBackend::PressBack(); }
 EMSCRIPTEN_KEEPALIVE void vosket_web_hidden(int hidden) { platform::WebBackend::SetHidden(hidden != 0); }
+// The page is being left: the store's pending changes are written now; the
+// page carries the folder to IndexedDB itself before it goes.
+EMSCRIPTEN_KEEPALIVE void vosket_web_flush() { platform::PrefStore::Main().Flush(); }
 }
 #endif

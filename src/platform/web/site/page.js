@@ -169,6 +169,38 @@
   };
   page.storage = () => storage;
 
+  // Leaving the page (a reload, a closed tab, another address): a sync
+  // started now would not finish before the page goes, so the folder is put
+  // into IndexedDB here, in one transaction whose every request is issued
+  // before this returns. The entries are those IDBFS keeps (Emscripten
+  // 3.1.6): by path, with the time, the mode and a file's bytes.
+  function persistNow() {
+    if (storage !== 'idb') return;
+    const db = IDBFS.dbs && IDBFS.dbs[DATA_DIR];
+    if (!db) return;
+    try {
+      const tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      const store = tx.objectStore(IDBFS.DB_STORE_NAME);
+      const walk = (dir) => {
+        for (const name of FS.readdir(dir)) {
+          if (name === '.' || name === '..') continue;
+          const path = dir + '/' + name;
+          const stat = FS.stat(path);
+          if (FS.isDir(stat.mode)) {
+            store.put({ timestamp: stat.mtime, mode: stat.mode }, path);
+            walk(path);
+          } else if (FS.isFile(stat.mode)) {
+            store.put({ timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path) }, path);
+          }
+        }
+      };
+      walk(DATA_DIR);
+      if (tx.commit) tx.commit();
+    } catch (e) {
+      console.warn('vosket: storage: ' + (e && e.message ? e.message : e));
+    }
+  }
+
   // Automation may change the resources before the game starts.
   function beforeStart() {
     if (typeof window.vosketBeforeStart !== 'function') return;
@@ -346,7 +378,15 @@
   // Leaving the page (or the browser freezing it) writes the progress, as a
   // phone app going to the background does.
   const hidden = (on) => { if (running && Module._vosket_web_hidden) Module._vosket_web_hidden(on ? 1 : 0); };
-  addEventListener('pagehide', () => hidden(true));
+  // Chromium keeps a transaction issued in beforeunload across a reload,
+  // and one issued in pagehide when the tab closes.
+  const leaving = () => {
+    if (!running || ended || !Module._vosket_web_flush) return;
+    Module._vosket_web_flush();
+    persistNow();
+  };
+  addEventListener('beforeunload', leaving);
+  addEventListener('pagehide', () => { leaving(); hidden(true); });
   addEventListener('pageshow', (e) => { if (e.persisted) hidden(document.hidden); });
   document.addEventListener('freeze', () => hidden(true));
 
