@@ -331,6 +331,21 @@ for (const [fault, words] of [
   });
 }
 
+test('a new player speaks the first of the browser\'s languages the game has', async () => {
+  for (const [languages, expected] of [[['fr-FR', 'ko-KR', 'en'], 'ko'], [['zh-TW', 'en'], 'zh-Hant'], [['de'], 'en']]) {
+    const { context, page } = await freshPage((p) => p.evaluateOnNewDocument((list) => {
+      Object.defineProperty(navigator, 'languages', { get: () => list });
+    }, languages));
+    try {
+      await page.goto(url, { waitUntil: 'load' });
+      await page.evaluate(() => window.vosket.ready);
+      assert.equal((await S.dump(page)).language, expected, languages.join(','));
+    } finally {
+      await context.close();
+    }
+  }
+});
+
 test('IndexedDB refused: the game plays from memory with a warning', async () => {
   const { context, page } = await freshPage((p) => p.evaluateOnNewDocument(() => {
     IDBFactory.prototype.open = function () { throw new DOMException('refused for the test', 'SecurityError'); };

@@ -9,6 +9,8 @@
   const canvas = $('canvas');
   const DATA_DIR = '/vosket';
   const FILES = { script: 'vosket.js', wasm: 'vosket.wasm', data: 'vosket.data' };
+  // How long a newer build that waits may take to take over at a start.
+  const TAKE_OVER_MS = 5000;
   const page = {};
   let running = false;
   let ended = false;
@@ -199,6 +201,15 @@
     } catch (e) {
       console.warn('vosket: storage: ' + (e && e.message ? e.message : e));
     }
+  }
+
+  // A new player's language: the browser's whole list in order, as the
+  // desktop's LANGUAGE, so the first one the game speaks wins (the runtime
+  // itself passes only the first, as LANG).
+  function browserLanguages() {
+    const list = (navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language])
+      .filter(Boolean).map((tag) => tag.replace(/-/g, '_'));
+    if (list.length) ENV.LANGUAGE = list.join(':');
   }
 
   // Automation may change the resources before the game starts.
@@ -481,7 +492,7 @@
       vosketPage: page,
       noImageDecoding: true,
       noAudioDecoding: true,
-      preRun: [mountStorage, beforeStart],
+      preRun: [browserLanguages, mountStorage, beforeStart],
       instantiateWasm(imports, receive) {
         WebAssembly.instantiate(wasm, imports).then(
           (instance) => receive(instance, wasm),
@@ -518,9 +529,19 @@
     if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return false;
     const registration = await navigator.serviceWorker.getRegistration();
     if (!registration || !registration.waiting) return false;
-    navigator.serviceWorker.addEventListener('controllerchange', () => location.reload(), { once: true });
-    registration.waiting.postMessage('vosket-take-over');
-    return true;
+    return new Promise((resolve) => {
+      const reload = () => { clearTimeout(timer); location.reload(); };
+      // A waiting build that never takes over must not keep the player out:
+      // the build that controls the page plays, whole, and the new one waits
+      // for the next start.
+      const timer = setTimeout(() => {
+        navigator.serviceWorker.removeEventListener('controllerchange', reload);
+        console.warn('vosket: the new build did not take over; the kept one plays');
+        resolve(false);
+      }, TAKE_OVER_MS);
+      navigator.serviceWorker.addEventListener('controllerchange', reload, { once: true });
+      registration.waiting.postMessage('vosket-take-over');
+    });
   }
 
   function keepOffline() {
