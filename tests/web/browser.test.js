@@ -229,20 +229,34 @@ test('the stage on screen is the game, not a blank or black canvas', async () =>
 
 // The store writes at most once a second and the stage saves every second,
 // so the second of two quick option changes is still waiting when the page
-// goes: leaving must carry it to IndexedDB.
+// goes: leaving must carry it over, even when the browser drops the
+// IndexedDB writes of a page that is going (as a busy machine does; here
+// IndexedDB refuses every transaction from the changes on).
 test('a reload right after two option changes keeps them both', async () => {
   const { page, cdp } = game;
   await S.waitForState(page, (s) => s.popups.length === 0, 5000, 'no popup');
   await S.tapControl(page, cdp, 'btn_settings');
   await S.waitForState(page, (s) => isOpen(s, 'UIPopupOption'), 5000, 'the options');
   await S.sleep(600);
-  await S.tapControl(page, cdp, 'btn_Music');
-  await S.tapControl(page, cdp, 'btn_Sound');
+  const before = (await S.dump(page)).prefs.Option;
+  for (const [dropped, button] of [[false, 'btn_Music'], [true, 'btn_Sound']]) {
+    if (dropped) {
+      await page.evaluate(() => {
+        IDBDatabase.prototype.transaction = function () { throw new DOMException('dropped for the test', 'AbortError'); };
+      });
+    }
+    await S.tapControl(page, cdp, button);
+  }
   const changed = (await S.dump(page)).prefs.Option;
+  assert.notEqual(changed, before);
   await page.reload({ waitUntil: 'load' });
   await page.evaluate(() => window.vosket.ready);
   const after = await S.waitForState(page, (s) => s.scene === 'STAGE', 40000, 'the stage after the reload');
   assert.equal(after.prefs.Option, changed);
+  // Once IndexedDB holds what the journal carried, the journal goes.
+  await page.waitForFunction(() => localStorage.getItem('vosket-journal') === null, { timeout: 10000 });
+  // The warning of the refused writes went with the page that saw them.
+  assert.equal(await page.evaluate(() => document.getElementById('warning').hidden), true);
 });
 
 test('a reload keeps PlayDone and the happy points, and starts as a restart does', async () => {

@@ -124,6 +124,7 @@
   let storage = 'memory';
   let syncing = false;
   let syncAgain = false;
+  let afterSync = []; // callbacks of the next sync to start
 
   function storageRefused(why) {
     console.warn('vosket: storage: ' + why);
@@ -143,8 +144,15 @@
     const finish = (err) => {
       if (done) return;
       done = true;
-      if (err) storageRefused(err && err.message ? err.message : err);
-      else storage = 'idb';
+      if (err) {
+        storageRefused(err && err.message ? err.message : err);
+      } else {
+        storage = 'idb';
+        // What the last visit wrote as it left, and IndexedDB did not take
+        // in time, goes in before the game reads its folder.
+        if (replayJournal()) page.persist((e) => { if (!e) clearJournal(); });
+        else clearJournal();
+      }
       removeRunDependency('vosket-storage');
     };
     // A blocked open never answers: start from memory after a while.
@@ -154,20 +162,22 @@
 
   // After each write of the store: one transaction carries the folder to
   // IndexedDB, so a page closed halfway keeps the previous state whole.
-  page.persist = function () {
+  // `then(err)`, when given, runs once a sync that started after this call
+  // has ended.
+  page.persist = function (then) {
     if (storage !== 'idb') return;
+    if (then) afterSync.push(then);
     if (syncing) { syncAgain = true; return; }
     syncing = true;
-    try {
-      FS.syncfs(false, (err) => {
-        syncing = false;
-        if (err) storageRefused(err && err.message ? err.message : err);
-        if (syncAgain) { syncAgain = false; page.persist(); }
-      });
-    } catch (e) {
+    const callbacks = afterSync;
+    afterSync = [];
+    const ended = (err) => {
       syncing = false;
-      storageRefused(e);
-    }
+      if (err) storageRefused(err && err.message ? err.message : err);
+      for (const f of callbacks) f(err);
+      if (syncAgain) { syncAgain = false; page.persist(); }
+    };
+    try { FS.syncfs(false, ended); } catch (e) { ended(e); }
   };
   page.storage = () => storage;
 
@@ -176,6 +186,21 @@
   // into IndexedDB here, in one transaction whose every request is issued
   // before this returns. The entries are those IDBFS keeps (Emscripten
   // 3.1.6): by path, with the time, the mode and a file's bytes.
+  // Every folder and file under the data folder, parents first.
+  function walkData(visit, dir = DATA_DIR) {
+    for (const name of FS.readdir(dir)) {
+      if (name === '.' || name === '..') continue;
+      const path = dir + '/' + name;
+      const stat = FS.stat(path);
+      if (FS.isDir(stat.mode)) {
+        visit(path, stat, true);
+        walkData(visit, path);
+      } else if (FS.isFile(stat.mode)) {
+        visit(path, stat, false);
+      }
+    }
+  }
+
   function persistNow() {
     if (storage !== 'idb') return;
     const db = IDBFS.dbs && IDBFS.dbs[DATA_DIR];
@@ -183,24 +208,71 @@
     try {
       const tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
       const store = tx.objectStore(IDBFS.DB_STORE_NAME);
-      const walk = (dir) => {
-        for (const name of FS.readdir(dir)) {
-          if (name === '.' || name === '..') continue;
-          const path = dir + '/' + name;
-          const stat = FS.stat(path);
-          if (FS.isDir(stat.mode)) {
-            store.put({ timestamp: stat.mtime, mode: stat.mode }, path);
-            walk(path);
-          } else if (FS.isFile(stat.mode)) {
-            store.put({ timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path) }, path);
-          }
-        }
-      };
-      walk(DATA_DIR);
+      walkData((path, stat, dir) => store.put(dir ? { timestamp: stat.mtime, mode: stat.mode }
+        : { timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path) }, path));
       if (tx.commit) tx.commit();
     } catch (e) {
       console.warn('vosket: storage: ' + (e && e.message ? e.message : e));
     }
+  }
+
+  // The browser may abort an IndexedDB transaction of a page that is going
+  // (on a busy machine it does), so leaving also writes the folder into
+  // localStorage, which a page may write as it goes: one item, a few
+  // kilobytes, written whole or not at all. The next start puts each file
+  // back that is newer there than in IndexedDB, then drops the journal once
+  // IndexedDB holds it; a journal never outlives that start.
+  const JOURNAL = 'vosket-journal';
+
+  function journalNow() {
+    if (storage !== 'idb') return;
+    try {
+      const files = {};
+      walkData((path, stat, dir) => {
+        if (dir) return;
+        let text = '';
+        for (const b of FS.readFile(path)) text += String.fromCharCode(b);
+        files[path] = { mtime: stat.mtime.getTime(), mode: stat.mode, data: btoa(text) };
+      });
+      localStorage.setItem(JOURNAL, JSON.stringify({ files }));
+    } catch (e) {
+      console.warn('vosket: storage: the journal was not written (' + (e && e.message ? e.message : e) + ')');
+    }
+  }
+
+  function replayJournal() {
+    let journal = null;
+    try { journal = JSON.parse(localStorage.getItem(JOURNAL) || 'null'); } catch (e) { return false; }
+    if (!journal || typeof journal.files !== 'object' || !journal.files) return false;
+    let replayed = false;
+    for (const [path, f] of Object.entries(journal.files)) {
+      // Only files of the data folder, named plainly.
+      if (!path.startsWith(DATA_DIR + '/') || path.split('/').includes('..')) continue;
+      if (!f || typeof f.data !== 'string' || !Number.isFinite(f.mtime)) continue;
+      let kept = -Infinity;
+      try { kept = FS.stat(path).mtime.getTime(); } catch (e) { /* not in IndexedDB */ }
+      if (f.mtime <= kept) continue;
+      try {
+        const text = atob(f.data);
+        const bytes = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+        let dir = '';
+        for (const part of path.split('/').slice(1, -1)) {
+          dir += '/' + part;
+          try { FS.mkdir(dir); } catch (e) { /* there */ }
+        }
+        FS.writeFile(path, bytes);
+        FS.utime(path, f.mtime, f.mtime);
+        replayed = true;
+      } catch (e) {
+        console.warn('vosket: storage: ' + path + ' of the journal was not put back (' + (e && e.message ? e.message : e) + ')');
+      }
+    }
+    return replayed;
+  }
+
+  function clearJournal() {
+    try { localStorage.removeItem(JOURNAL); } catch (e) { /* no localStorage: nothing to clear */ }
   }
 
   // A new player's language: the browser's whole list in order, as the
@@ -394,6 +466,7 @@
   const leaving = () => {
     if (!running || ended || !Module._vosket_web_flush) return;
     Module._vosket_web_flush();
+    journalNow();
     persistNow();
   };
   addEventListener('beforeunload', leaving);
