@@ -38,7 +38,8 @@ constexpr const char* kPickMimeType = "image/*";
 std::string StringText(int row) { return LocalizationMgr::Instance().GetStringByStringTable(static_cast<uint32_t>(row)); }
 
 // UI label rows of the notes.
-constexpr uint32_t kNoteScreenshotSaved = 100, kNoteScreenshotFailed = 101, kNoteDropPicture = 102;
+constexpr uint32_t kNoteScreenshotSaved = 100, kNoteScreenshotFailed = 101, kNoteDropPicture = 102,
+                   kNotePictureRefused = 103;
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -408,12 +409,13 @@ void UIStage::GetImageFromGalleryHandler(const std::string& szImagePath) {
     platform::Backend* backend = platform::Engine::Get().backend();
     std::shared_ptr<platform::Texture> loaded =
         platform::Gallery::LoadImageAtPath(szImagePath, backend ? backend->MaxTextureSize() : 4096);
-    if (!loaded) {
-        Log::Info("Couldn't load texture from " + szImagePath);
+    std::shared_ptr<platform::Texture> square = loaded ? ResampleAndCrop(loaded) : nullptr;
+    if (!square) {
+        if (!loaded) Log::Info("Couldn't load texture from " + szImagePath);
+        // The player picked something: say why nothing comes of it.
+        ShowNote(LocalizationMgr::Instance().GetString(kNotePictureRefused));
         return;
     }
-    std::shared_ptr<platform::Texture> square = ResampleAndCrop(loaded);
-    if (!square) return;
 
     // One sprite for both, keeping the border the burning image had.
     SetIcon(_imgGallery, square);

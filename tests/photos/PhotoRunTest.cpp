@@ -256,6 +256,37 @@ TEST(PhotoRun, PicturesAreMeasuredAndReadOnlyFromFilesAndNamesMayHoldSpaces) {
 
 namespace {
 
+// The bright pixels of the note's band over the bottom of the screen.
+int NoteInk(const fs::path& file) {
+    Picture p(file);
+    return p.s ? p.CountIn(80, 1525, 1000, 1655, Bright) : -1;
+}
+
+// A picked file that is no picture the game can open says so on screen,
+// not only in the log.
+TEST(PhotoRun, APickedFileThatCannotBeOpenedSaysSoOnScreen) {
+    prefs_test::ScratchDir dir;
+    const fs::path huge = dir / "huge.png", text = dir / "notes.png";
+    prefs_test::WriteAll(huge, testing_support::HugePngHeader());
+    prefs_test::WriteAll(text, "not a picture\n");
+    const double t = kTutorialUp;
+    Script s;
+    s.Add(t, "tap btn_tutorial_close")
+        .Add(t + 0.3, "screenshot " + (dir / "before.png").string());
+    for (int i = 0; i < 2; ++i) {
+        const double at = t + 0.5 + 6.5 * i;
+        s.Add(at, "pick " + (i ? text : huge).string())
+            .Add(at, "tap btn_camera")
+            .Add(at + 0.8, "screenshot " + (dir / ("refused" + std::to_string(i) + ".png")).string());
+    }
+    PhotoRun r = RunPhotos(dir, s, t + 8);
+    ASSERT_EQ(r.code, 0) << prefs_test::ReadAll(dir / "err.txt");
+    const int before = NoteInk(dir / "before.png");
+    EXPECT_GT(NoteInk(dir / "refused0.png"), before + 500) << "no note for a picture too large to open";
+    EXPECT_GT(NoteInk(dir / "refused1.png"), before + 500) << "no note for a file that is no picture";
+    EXPECT_EQ(Count(r.log, "INFO Couldn't load texture from " + text.string() + "\n"), 1u) << r.log;
+}
+
 // A screenshot says on screen where the file went, and the Photo button
 // without a file dialog says that a picture can be dropped on the window; a
 // dropped picture then answers the pick. The note sits over the bottom of
@@ -276,10 +307,7 @@ TEST(PhotoRun, NotesSayWhereTheScreenshotWentAndThatAPictureCanBeDropped) {
         .Add(t + 8.5, "drop " + picture.string());
     PhotoRun r = RunPhotos(dir, s, t + 9);
     ASSERT_EQ(r.code, 0) << prefs_test::ReadAll(dir / "err.txt");
-    auto noteText = [&dir](const char* file) {
-        Picture p(dir / file);
-        return p.s ? p.CountIn(80, 1525, 1000, 1655, Bright) : -1;
-    };
+    auto noteText = [&dir](const char* file) { return NoteInk(dir / file); };
     const int before = noteText("before.png");
     EXPECT_GT(noteText("saved.png"), before + 500) << "no note after the screenshot";
     EXPECT_LT(noteText("gone.png"), before + 100) << "the note stays";
