@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 
 #include "platform/core/CharConv.h"
 #include "platform/core/Log.h"
@@ -354,11 +353,13 @@ std::string Lowered(const std::string& text) {
 // The language part of a locale name: "pt" of "pt_BR.UTF-8".
 std::string LanguageCode(const std::string& lowered) { return lowered.substr(0, lowered.find_first_of("_-.@")); }
 
-bool Speaks(const std::string& locale) {
-    static const std::set<std::string> spoken = {"en", "ko", "ja", "zh", "es", "ru", "pt", "th", "vi"};
-    return spoken.count(LanguageCode(Lowered(locale))) > 0;
-}
 }  // namespace
+
+// Unknown languages read as English: English itself is the one that does
+// not fall back.
+bool GameMgr::Speaks(const std::string& locale) {
+    return LanguageFromLocale(locale) != LANG_ENG || LanguageCode(Lowered(locale)) == "en";
+}
 
 eLanguage GameMgr::LanguageFromLocale(const std::string& locale) {
     const std::string l = Lowered(locale);

@@ -181,11 +181,6 @@
   };
   page.storage = () => storage;
 
-  // Leaving the page (a reload, a closed tab, another address): a sync
-  // started now would not finish before the page goes, so the folder is put
-  // into IndexedDB here, in one transaction whose every request is issued
-  // before this returns. The entries are those IDBFS keeps (Emscripten
-  // 3.1.6): by path, with the time, the mode and a file's bytes.
   // Every folder and file under the data folder, parents first.
   function walkData(visit, dir = DATA_DIR) {
     for (const name of FS.readdir(dir)) {
@@ -201,6 +196,11 @@
     }
   }
 
+  // Leaving the page (a reload, a closed tab, another address): a sync
+  // started now would not finish before the page goes, so the folder is put
+  // into IndexedDB here, in one transaction whose every request is issued
+  // before this returns. The entries are those IDBFS keeps (Emscripten
+  // 3.1.6): by path, with the time, the mode and a file's bytes.
   function persistNow() {
     if (storage !== 'idb') return;
     const db = IDBFS.dbs && IDBFS.dbs[DATA_DIR];
@@ -461,8 +461,8 @@
   // Leaving the page (or the browser freezing it) writes the progress, as a
   // phone app going to the background does.
   const hidden = (on) => { if (running && Module._vosket_web_hidden) Module._vosket_web_hidden(on ? 1 : 0); };
-  // Chromium keeps a transaction issued in beforeunload across a reload,
-  // and one issued in pagehide when the tab closes.
+  // A reload fires beforeunload, a closed tab pagehide: either writes the
+  // progress as the page goes (both, when both come, write it twice).
   const leaving = () => {
     if (!running || ended || !Module._vosket_web_flush) return;
     Module._vosket_web_flush();
