@@ -69,7 +69,6 @@ public:
 
     const std::shared_ptr<platform::BannerView>& bannerView() const { return _bannerView; }
     const std::shared_ptr<platform::RewardedAd>& rewardedAd() const { return _rewardedAd; }
-    const std::shared_ptr<platform::InterstitialAd>& interstitialAd() const { return _interstitialAd; }
     Ref<UI::UIBase> callUI() const { return _callUI; }
     // A rewarded request is waiting for its advertisement's end.
     bool rewardPending() const { return _rewardPending; }

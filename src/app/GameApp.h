@@ -27,7 +27,6 @@ public:
     void GameAppDestory();
     static void LoadLevel(int index);
     void SetLoadLevel(int iValue) { _LoadSceneIndex = iValue; }
-    int LoadSceneIndex() const { return _LoadSceneIndex; }
     platform::Sequence FPS();
     bool etcPreLod() { return true; }
     void AppQuit() {}

@@ -66,7 +66,6 @@ public:
         return *instance_;
     }
     static bool Exists() { return static_cast<bool>(instance_); }
-    static Ref<T> InstanceRef() { return instance_; }
 
     virtual bool ValidateComponent(const Ref<Transform>& refParent) {
         if (!detail::Reparent(instance_, refParent)) return false;

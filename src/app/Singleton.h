@@ -32,7 +32,6 @@ public:
         platform::Log::Info(std::string(T::kFullTypeName) + " Destroy!");
     }
 
-    bool IsDisposed() const { return m_bDisposed; }
 
 protected:
     Singleton() = default;

@@ -44,7 +44,6 @@ public:
 
     DEFINE::eMessageBoxType MessageBoxType() const { return _messageBoxType; }
     uint32_t ItemSlotIDX() const { return _itemSlotIDX; }
-    bool Clicked() const { return _clicked; }
 
 private:
     // The first answer wins; true when this one may go ahead.

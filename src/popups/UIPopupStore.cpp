@@ -145,11 +145,6 @@ void UIPopupStore::RemoveAllItem() {
     }
 }
 
-size_t UIPopupStore::RowCount() const {
-    Ref<Transform> content = ContentOf(_selectItem);
-    return content ? content->object().children().size() : 0;
-}
-
 void UIPopupStore::InitShop(bool AllView, int nSlot) {
     const std::vector<stShopItem>& items = GameMgr::Instance().ShopItems();
     if (AllView) {

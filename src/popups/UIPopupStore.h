@@ -77,7 +77,6 @@ public:
     float ClickTime() const { return _clickTime; }
     bool AllView() const { return _allView; }
     int ShowSlot() const { return _showSlot; }
-    size_t RowCount() const;
 
 private:
     // False while the cool-down runs; otherwise starts it and plays the click.

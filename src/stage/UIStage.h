@@ -171,11 +171,6 @@ public:
     const OrderedMap<uint32_t, DEFINE::stItem>& PlacedItems() const { return _dicItem; }
     bool ShopOpen() const { return _shopOpen; }
     bool FirewoodPanelOpen() const { return _openFirewood; }
-    bool QuitQuestionOpen() const { return _openExit; }
-    int CurrClickSlotIDX() const { return _currClickSlotIDX; }
-    bool PhotoPendingOrBurning() const { return _playPhotoBurnning; }
-    bool LastScreenShotResult() const { return _screenShotResult; }
-    const std::string& LastScreenShotFilePath() const { return _szScreenShotFilePaht; }
 
 private:
     // The remaining fire time at each grade's upper boundary.

@@ -43,7 +43,6 @@ private:
 // (0 keeps the template's own text).
 class UILocalize : public platform::Component {
 public:
-    uint32_t TableIDX() const { return _tableIDX; }
     void SetTableIDX(uint32_t idx) { _tableIDX = idx; }
     // Sets the label's text from the row; nothing without a label or row 0.
     void Apply();

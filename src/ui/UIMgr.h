@@ -105,7 +105,6 @@ public:
     void SetNeedIntro(bool v) { _isNeedIntro = v; }
     Ref<Object> FadeObject() const { return _FadeOBJ; }
     Ref<platform::Image> FadeImage() const { return _imgFade; }
-    std::vector<int>& SaveDepth() { return _saveDepth; }
 
     // Engine hooks, forwarded to the current screen.
     void Update() override;

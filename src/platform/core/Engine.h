@@ -64,7 +64,6 @@ public:
     void RegisterScene(int index, std::function<void()> build);
     // Loads at the end of the current frame (at once before the first frame).
     void LoadScene(int index);
-    int ActiveScene() const { return activeScene_; }
 
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }

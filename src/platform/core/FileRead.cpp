@@ -49,14 +49,6 @@ int OpenChecked(const std::filesystem::path& path, size_t maxBytes, FileReadResu
 
 }  // namespace
 
-FileReadResult CheckRegularFile(const std::filesystem::path& path, size_t maxBytes) {
-    FileReadResult r;
-    size_t size = 0;
-    int fd = OpenChecked(path, maxBytes, r, size);
-    if (fd >= 0) ::close(fd);
-    return r;
-}
-
 FileReadResult ReadRegularFile(const std::filesystem::path& path, size_t maxBytes, std::string& out) {
     FileReadResult r;
     size_t size = 0;

@@ -20,7 +20,4 @@ struct FileReadResult {
 // bytes)", "cannot open (why)", "cannot read (why)".
 FileReadResult ReadRegularFile(const std::filesystem::path& path, size_t maxBytes, std::string& out);
 
-// The same checks without reading: what ReadRegularFile would refuse.
-FileReadResult CheckRegularFile(const std::filesystem::path& path, size_t maxBytes);
-
 }  // namespace platform

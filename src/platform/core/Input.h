@@ -68,7 +68,6 @@ public:
     bool GetKeyDown(Key k) const { return keysDown_.count(k) > 0; }
     bool GetKeyUp(Key k) const { return keysUp_.count(k) > 0; }
     float wheel() const { return wheel_; }
-    bool HasPendingEvents() const { return !events_.empty(); }
 
 private:
     struct Event {

@@ -16,7 +16,6 @@ public:
     // A float in [0, 1).
     float Value();
     void ForceNext(int value) { forced_.push_back(value); }
-    size_t ForcedPending() const { return forced_.size(); }
 
 private:
     uint64_t Next();

@@ -34,7 +34,6 @@ public:
     bool HasState(const std::string& name) const { return FindState(name) >= 0; }
     // The state of a clip, to set its speed or wrap mode; null when missing.
     AnimationState* GetState(const std::string& name);
-    int clipCount() const { return static_cast<int>(states_.size()); }
 
     // Plays the default clip, or a named one from its start; false when
     // there is no such clip (logged).

@@ -67,8 +67,6 @@ void ParticleSystem::SetSettings(const ParticleSettings& s) {
     textureTried_ = false;
 }
 
-void ParticleSystem::SetSeed(uint32_t seed) { rng_ = seed; }
-
 float ParticleSystem::RandomValue() {
     // splitmix64, the generator's own so effects never draw from the game's.
     uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);

@@ -133,8 +133,6 @@ public:
     // Replaces the settings and sizes the pool; running particles are cleared.
     void SetSettings(const ParticleSettings& s);
     const ParticleSettings& settings() const { return settings_; }
-    // Reseeds the generator (the seed in the settings is used otherwise).
-    void SetSeed(uint32_t seed);
     // The texture; loaded from settings().texture on first draw otherwise.
     void SetTexture(std::shared_ptr<Texture> tex) { texture_ = std::move(tex); }
 

@@ -47,7 +47,6 @@ public:
 
     // Called once each time a Once tween reaches its end.
     void AddOnFinished(std::function<void()> fn) { onFinished_.push_back(std::move(fn)); }
-    void ClearOnFinished() { onFinished_.clear(); }
 
     // Advances by dt seconds.
     void Advance(float dt);

@@ -56,7 +56,6 @@ public:
     // (with a log line) when the directory cannot be created; the store then
     // stays memory-only.
     bool SetDirectory(const std::filesystem::path& directory);
-    const std::filesystem::path& Directory() const { return directory_; }
     std::filesystem::path FilePath() const;  // empty when memory-only
 
     // A value stored under another kind reads as the default.

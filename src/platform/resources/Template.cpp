@@ -64,8 +64,6 @@ void Template::RegisterReader(const std::string& element, ComponentReader reader
     Readers()[element] = std::move(reader);
 }
 
-bool Template::HasReader(const std::string& element) { return Readers().count(element) > 0; }
-
 std::shared_ptr<Template> Template::Parse(const std::string& text, const std::string& source) {
     auto t = std::shared_ptr<Template>(new Template());
     t->source_ = source;

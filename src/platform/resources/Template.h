@@ -47,7 +47,6 @@ public:
     static std::shared_ptr<Template> Parse(const std::string& text, const std::string& source);
 
     static void RegisterReader(const std::string& element, ComponentReader reader);
-    static bool HasReader(const std::string& element);
 
     // A fresh object tree under parent (or at the world's root).
     Ref<Object> Instantiate(const Ref<Transform>& parent = {}) const;

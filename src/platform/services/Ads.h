@@ -207,7 +207,6 @@ public:
     // screen at the next pump; FailToLoad and FailToShow apply to the next
     // load or show.
     void SetNextRewardedOutcome(RewardedOutcome outcome);
-    std::optional<RewardedOutcome> scriptedOutcome() const { return scripted_; }
     // The next load of this format fails with message.
     void FailNextLoad(AdFormat format, std::string message = "No fill");
     void SetLoadSeconds(double seconds) { loadSeconds_ = seconds; }

@@ -195,7 +195,6 @@ std::vector<DrawItem> CanvasRenderer::Collect() {
 
 void CanvasRenderer::Draw(SDL_Renderer* target) {
     std::vector<DrawItem> items = Collect();
-    drawnLastFrame_ = 0;
     bool clipOn = false;
     for (DrawItem& item : items) {
         if (!item.ref || item.hidden || item.ctx.alpha <= 0) continue;
@@ -209,7 +208,6 @@ void CanvasRenderer::Draw(SDL_Renderer* target) {
         }
         item.ctx.target = target;
         item.graphic->Draw(item.ctx);
-        ++drawnLastFrame_;
     }
     if (clipOn) SDL_RenderSetClipRect(target, nullptr);
 }

@@ -86,11 +86,9 @@ public:
     void Draw(SDL_Renderer* target);
 
     // Graphics drawn by the last Draw (not fully transparent ones count).
-    int drawnLastFrame() const { return drawnLastFrame_; }
 
 private:
     bool installed_ = false;
-    int drawnLastFrame_ = 0;
 };
 
 // Runs every layout group under root (children before parents).

@@ -47,11 +47,6 @@ bool Image::LoadSprite(const std::string& path) {
 
 void Image::SetFillAmount(float f) { fillAmount = std::clamp(f, 0.0f, 1.0f); }
 
-void Image::SetNativeSize() {
-    if (!sprite_) return;
-    transform().sizeDelta = {sprite_->width(), sprite_->height()};
-}
-
 namespace {
 // The part of a rect a fill keeps: from the left or the bottom (origin 0), or
 // from the right or the top (origin 1).

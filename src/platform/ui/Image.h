@@ -59,7 +59,6 @@ public:
         spriteMissing_ = true;
     }
     void SetFillAmount(float f);
-    void SetNativeSize();
 
     void Draw(DrawContext& ctx) override;
 

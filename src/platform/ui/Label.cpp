@@ -105,7 +105,6 @@ const TextLayout& Label::Layout(float ps, Vec2 size) {
             layout_ = std::move(best);
         }
     }
-    shownSize_ = ps > 0 ? layout_.pixelSize / ps : 0;
     return layout_;
 }
 

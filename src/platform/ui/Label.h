@@ -48,7 +48,6 @@ public:
     // in canvas units; cached until the text, style, scale or size changes.
     const TextLayout& Layout(float pixelScale, Vec2 rectSize);
     // The font size used at that layout, after best fit (canvas units).
-    float shownFontSize() const { return shownSize_; }
     // Size the text wants at scale 1 (wrapping within width when > 0).
     Vec2 PreferredSize(float width = 0);
     // Cache checks: layouts built and line textures made since creation.
@@ -64,7 +63,6 @@ private:
     std::string text_;
     TextLayout layout_;
     std::string layoutKey_;
-    float shownSize_ = 0;
     std::unique_ptr<LineTextures> textures_;
     int layoutBuilds_ = 0;
     int textureBuilds_ = 0;

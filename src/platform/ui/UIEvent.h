@@ -11,7 +11,6 @@ public:
     using Listener = std::function<void(Args...)>;
     void AddListener(Listener fn) { listeners_.push_back(std::move(fn)); }
     void RemoveAllListeners() { listeners_.clear(); }
-    size_t listenerCount() const { return listeners_.size(); }
     // A listener may add or clear listeners while this runs; the ones present
     // when it started all run.
     void Invoke(Args... args) const {
