@@ -23,6 +23,8 @@ public:
     static constexpr const char* kFullTypeName = "Framework.UI.UIPopupShopMsg";
     std::string UIID() const override { return kFullTypeName; }
     std::vector<std::string> CloseButtons() const override { return {"btn_close"}; }
+    // OK: buys, or with too few points only closes.
+    std::vector<std::string> DefaultButtons() const override { return {"btn_ok"}; }
 
     bool RegisterControls() override;
     void UnRegisterControls() override;

@@ -137,8 +137,12 @@ void DumpStage(JsonWriter& j) {
     const int language = g ? static_cast<int>(g->Language()) : LANG_ENG;
     j.Field("language", kLanguageTags[language >= 0 && language < LANG_NUM ? language : LANG_ENG]);
 
-    std::vector<std::string> wood, items, popups;
+    std::vector<std::string> wood, items, popups, panels;
     if (stage) {
+        // The stage's own panels that stand open over it (not popups).
+        for (const char* name : {"Tutorial", "Gallery_Main"})
+            if (Ref<Object> panel = stage->FindControl(name); panel && panel->activeInHierarchy())
+                panels.push_back(JsonWriter::Quote(name));
         for (const stFireWood& w : stage->Firewood()) {
             JsonWriter o;
             o.Field("ready", w._isRegen)
@@ -161,6 +165,7 @@ void DumpStage(JsonWriter& j) {
     j.Raw("firewood", JsonArray(wood));
     j.Raw("items", JsonArray(items));
     j.Raw("popups", JsonArray(popups));
+    j.Raw("panels", JsonArray(panels));
 }
 
 // Registered before any script is read, after the runner's own commands so

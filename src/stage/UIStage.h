@@ -55,6 +55,9 @@ public:
     bool RegisterControls() override;
     void ReceiveMessage(int nMessage, const std::string& szCallUID, int nValue) override;
     std::string UIID() const override { return kFullTypeName; }
+    // Escape over the welcome panel or the picked photo closes it as its own
+    // button does (the photo is discarded).
+    std::vector<std::string> CloseButtons() const override { return {"btn_tutorial_close", "btn_gallery_reset"}; }
     int LASTDEPTH() override { return ++_lastDepth; }
     void SetLASTDEPTH(int value) override { _lastDepth = value; }
 

@@ -153,6 +153,23 @@ void UIBase::ActiveControl(const std::string& controlName, bool active) {
     if (obj && obj->activeSelf() != active) obj->SetActive(active);
 }
 
+platform::Button* UIBase::FirstShown(const std::vector<std::string>& names) const {
+    for (const std::string& name : names) {
+        Ref<Object> control = FindControl(name);
+        if (!control || !control->activeInHierarchy()) continue;
+        Ref<platform::Button> button = control->GetComponent<platform::Button>();
+        if (button && button->IsInteractable()) return button.Get();
+    }
+    return nullptr;
+}
+
+bool UIBase::PressFirstShown(const std::vector<std::string>& names) {
+    platform::Button* button = FirstShown(names);
+    if (!button) return false;
+    button->Click();
+    return true;
+}
+
 bool UIBase::UIObjectOnOff(const std::string& controlName, bool onOff) {
     Ref<Object> obj = FindControl(controlName);
     if (!obj) return false;

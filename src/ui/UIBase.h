@@ -12,9 +12,14 @@
 #include <map>
 #include <stack>
 #include <string>
+#include <vector>
 
 #include "platform/core/Object.h"
 #include "scene/Scene.h"
+
+namespace platform {
+class Button;
+}
 
 namespace Framework::UI {
 
@@ -74,6 +79,14 @@ public:
     void ApplicationQuit();
     bool IsComponent(const Ref<Transform>&) const { return true; }
 
+    // The desktop's Escape and Enter: the first of the named buttons that is
+    // shown and can be pressed is pressed. False: none could. A popup names
+    // its close and default buttons; a screen names the close buttons of its
+    // own panels (a panel over the screen that is not a popup).
+    bool PressCloseButton() { return PressFirstShown(CloseButtons()); }
+    bool PressDefaultButton() { return PressFirstShown(DefaultButtons()); }
+    bool HasCloseButtonShown() const { return FirstShown(CloseButtons()) != nullptr; }
+
     Ref<Object> UIROOT() const { return _objRoot; }
     Ref<UIBase> ParentUI() const { return _parentUI; }
     void SetParentUI(const Ref<UIBase>& ui) { _parentUI = ui; }
@@ -83,6 +96,10 @@ public:
     void SetSceneID(SceneID id) { _sceneID = id; }
 
 protected:
+    // The buttons Escape and Enter stand for, in order of preference.
+    virtual std::vector<std::string> CloseButtons() const { return {}; }
+    virtual std::vector<std::string> DefaultButtons() const { return {}; }
+
     float _btnClickTime = 0;
     Ref<Object> _objRoot;
     int _lastDepth = 0;
@@ -92,6 +109,10 @@ protected:
     Ref<UIBase> _callUI;
     std::map<std::string, Ref<Object>> _dicControlList;
     SceneID _sceneID = Framework::Scene::NONE;
+
+private:
+    platform::Button* FirstShown(const std::vector<std::string>& names) const;
+    bool PressFirstShown(const std::vector<std::string>& names);
 };
 
 }  // namespace Framework::UI

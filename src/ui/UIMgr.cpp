@@ -39,10 +39,15 @@ bool UIMgr::Initialize(const Ref<Transform>& refParent) {
     CreateUI(Framework::Scene::STAGE, "Framework.UI.UIStage");
     FadeObjSetting();
     SetHideFlags(platform::HideNone);
-    // The desktop's Escape is the back key only while no popup is open;
-    // over a popup it is that popup's close or cancel (Update).
-    platform::InputState::Main().SetKeyAlias(platform::Key::Escape, platform::Key::Back,
-                                             [] { return !UIMgr::Exists() || UIMgr::Instance().GetPopupCount() == 0; });
+    // The desktop's Escape is the back key only while no popup and no panel
+    // of the screen is open; over a popup it is that popup's close or
+    // cancel, over a panel the panel's close (Update).
+    platform::InputState::Main().SetKeyAlias(platform::Key::Escape, platform::Key::Back, [] {
+        if (!UIMgr::Exists()) return true;
+        const UIMgr& ui = UIMgr::Instance();
+        Ref<UIBase> screen = ui.CurrentUI();
+        return ui.GetPopupCount() == 0 && !(screen && screen->HasCloseButtonShown());
+    });
     return true;
 }
 
@@ -276,11 +281,10 @@ void UIMgr::Update() {
 }
 
 void UIMgr::PressPopupKeys() {
-    if (_stackPopup.empty()) return;
-    const Ref<UIPopupBase>& top = _stackPopup.back();
+    Ref<UIBase> top = _stackPopup.empty() ? _currentUI : Ref<UIBase>(_stackPopup.back());
     if (!top) return;
-    // An Escape that went down as the back key (no popup was open then)
-    // stays the back key.
+    // An Escape that went down as the back key (nothing was open then) stays
+    // the back key.
     if (platform::Input::GetKeyDown(platform::Key::Escape) && !platform::Input::GetKeyDown(platform::Key::Back))
         top->PressCloseButton();
     else if (platform::Input::GetKeyDown(platform::Key::Return))

@@ -2,7 +2,6 @@
 
 #include "game/Define.h"
 #include "platform/core/Log.h"
-#include "platform/ui/Button.h"
 #include "platform/media/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "ui/UIMgr.h"
@@ -28,18 +27,6 @@ void UIPopupBase::Terminate() {
 
 void UIPopupBase::CloseThisPopup() {
     if (UIMgr::Exists()) StartSequence(UIMgr::Instance().ClosePopupSequence(self<UIPopupBase>()));
-}
-
-bool UIPopupBase::PressFirstShown(const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
-        Ref<Object> control = FindControl(name);
-        if (!control || !control->activeInHierarchy()) continue;
-        Ref<platform::Button> button = control->GetComponent<platform::Button>();
-        if (!button || !button->IsInteractable()) continue;
-        button->Click();
-        return true;
-    }
-    return false;
 }
 
 bool UIPopupBase::OnEnter() {

@@ -23,12 +23,6 @@ public:
     // then: a popup that opened above it meanwhile stays.
     void CloseThisPopup();
 
-    // The desktop's keys on the top popup: Escape presses its close or
-    // cancel button, Enter its default one; the first of the named buttons
-    // that is shown and can be pressed takes it. False: none could.
-    bool PressCloseButton() { return PressFirstShown(CloseButtons()); }
-    bool PressDefaultButton() { return PressFirstShown(DefaultButtons()); }
-
     int PopupID() const { return _popupIDOfThis; }
     void SetPopupID(int v) { _popupIDOfThis = v; }
 
@@ -36,14 +30,7 @@ public:
     static int NextPopupID() { return _popupID; }
     static void SetNextPopupID(int v) { _popupID = v; }
 
-protected:
-    // The buttons Escape and Enter stand for, in order of preference.
-    virtual std::vector<std::string> CloseButtons() const { return {}; }
-    virtual std::vector<std::string> DefaultButtons() const { return {}; }
-
 private:
-    bool PressFirstShown(const std::vector<std::string>& names);
-
     static inline int _popupID = 10;
     int _popupIDOfThis = 0;
 };

@@ -165,6 +165,33 @@ TEST_F(OverlayInputTest, TheBackKeyClosesTheOverlayAndItStillPaysOnceWatched) {
     EXPECT_EQ(closed, 1);
 }
 
+// Enter is the main button (Close): nothing during the countdown (the early
+// close is the round button's or Escape's), the paid close after it.
+TEST_F(OverlayInputTest, EnterPressesCloseOnlyOnceItIsShown) {
+    int closed = 0, earned = 0;
+    auto ad = ShowRewarded(closed, earned);
+    InputState& in = InputState::Main();
+    auto pressEnter = [&] {
+        in.KeyEvent(platform::Key::Return, true);
+        house->TakeInput(in);
+        in.BeginFrame();
+        EXPECT_FALSE(in.GetKeyDown(platform::Key::Return)) << "the key never reaches the game";
+        in.KeyEvent(platform::Key::Return, false);
+        house->TakeInput(in);
+        in.BeginFrame();
+    };
+    pressEnter();
+    EXPECT_EQ(house->overlay(), HouseAds::Overlay::Rewarded);
+    Run(HouseAds::kRewardedCountdown - 0.05);
+    ASSERT_EQ(house->overlay(), HouseAds::Overlay::Rewarded);
+    platform::Clock::Main().Advance(0.1);  // countdown over, before the pump
+    pressEnter();
+    house->Pump();
+    EXPECT_EQ(house->overlay(), HouseAds::Overlay::None);
+    EXPECT_EQ(earned, 1);
+    EXPECT_EQ(closed, 1);
+}
+
 class HouseAdsDrawTest : public OverlayInputTest {
 protected:
     struct Pixel {

@@ -544,6 +544,7 @@ void HouseAds::TakeInput(InputState& input) {
         if (t.phase == TouchPhase::Began) press = t.position;
     if (!press && input.GetMouseButtonDown(0)) press = input.mousePosition();
     const bool back = input.GetKeyDown(Key::Back) || input.GetKeyDown(Key::Escape);
+    const bool enter = input.GetKeyDown(Key::Return);
     // Nothing of this frame reaches the game; the release that follows a
     // press finds no touch and no button down, so it is dropped too.
     input.Reset();
@@ -551,9 +552,15 @@ void HouseAds::TakeInput(InputState& input) {
         PressClose();
         return;
     }
+    // The main button (Close) is shown once a rewarded countdown is over;
+    // Enter presses it then.
+    bool mainButton = overlay_->format != Overlay::Rewarded || CountdownDone();
+    if (enter && mainButton) {
+        PressClose();
+        return;
+    }
     if (!press) return;
     Vec2 p = CurrentView().FromScreen(*press);
-    bool mainButton = overlay_->format != Overlay::Rewarded || CountdownDone();
     if (kCloseRect.Contains(p) || (mainButton && kMainButtonRect.Contains(p))) PressClose();
 }
 
