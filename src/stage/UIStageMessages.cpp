@@ -47,6 +47,9 @@ void UIStage::ReceiveMessage(int nMessage, const std::string& szCallUID, int nVa
             MakeItem(row, 0, true);
             PlayItemFX(row);
             UpdateFirewoodRegenTimeByItem();
+            // The spot chosen for the purchase is chosen no more: the next
+            // tap on it shows the new item's tag.
+            _currClickSlotIDX = -1;
             break;
         }
         case UI_MESSAGE_MSGBOX_BUY_ITEM_FIRE_ELEMENT:

@@ -136,6 +136,27 @@ TEST_F(StageView, TheStoreViewMarksOnlyEmptySpotsAndTagsOnlyTheChosenItem) {
     EXPECT_FALSE(MarkerShown(6));
 }
 
+// A purchase into the chosen spot clears the choice: the first tap on what
+// was bought shows its tag.
+TEST_F(StageView, TheFirstTapOnWhatWasJustBoughtShowsItsTag) {
+    Stage()->OpenShop(true, 0);
+    app.Frames(2);
+    const auto& shop = GameMgr::Instance().ShopItems();
+    int bought = -1;
+    for (size_t i = 0; i < shop.size() && bought < 0; ++i)
+        if (shop[i]._itemTable && shop[i]._itemTable->m_dwType == DEFINE::ITEM_EQUIP && shop[i]._itemTable->m_dwSlot == 6)
+            bought = static_cast<int>(i);
+    ASSERT_GE(bought, 0) << "an item for spot 6 on sale";
+    Stage()->OnSlotPosClick(6);  // empty: chosen, no tag
+    app.Frames(1);
+    EXPECT_FALSE(TagShown(6));
+    Stage()->ReceiveMessage(DEFINE::UI_MESSAGE_MSGBOX_BUY_ITEM_EQUP, "", bought);
+    app.Frames(1);
+    Stage()->OnSlotPosClick(6);
+    app.Frames(1);
+    EXPECT_TRUE(TagShown(6));
+}
+
 TEST_F(StageView, AnOutFireShowsNoFlame) {
     GameMgr::Instance().SetRemainFireTime(0);
     for (int i = 0; i < 30 && !Stage()->FireOff(); ++i) app.Frames(1);
