@@ -94,6 +94,11 @@ float PinchZoom(float zoom, float beganDistance, float distance) {
     return zoom;
 }
 
+float WheelZoom(float zoom, float notches) {
+    const double z = static_cast<double>(zoom) * std::exp2(static_cast<double>(notches) / kWheelNotchesPerDoubling);
+    return static_cast<float>(std::clamp(z, static_cast<double>(kMinZoom), static_cast<double>(kMaxZoom)));
+}
+
 platform::Vec2 ClampSkinPosition(float x, float zoom, platform::Vec2 halfSkin, platform::Vec2 halfCanvas) {
     if (halfSkin.x < std::fabs(x) + halfCanvas.x) x = x > 0 ? halfSkin.x - halfCanvas.x : halfCanvas.x - halfSkin.x;
     float y = (zoom - 1.0f) * kZoomLift;

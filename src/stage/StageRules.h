@@ -23,6 +23,9 @@ inline constexpr float kMinZoom = 1.0f;
 inline constexpr float kMaxZoom = 2.0f;
 inline constexpr float kPinchDivisor = 2000.0f;
 inline constexpr float kZoomLift = 600.0f;
+// Mouse-wheel notches from 1x to 2x; each notch multiplies the zoom, so the
+// way back out takes as many.
+inline constexpr float kWheelNotchesPerDoubling = 5.0f;
 
 // Upper boundary of each grade: the remaining seconds at which the fire
 // would move up from it.
@@ -84,6 +87,9 @@ int FindTappedSlot(int count, const std::function<bool(int)>& contains);
 // zoom out, further apart zoom in, by the distance change / 2000, kept in
 // [1, 2].
 float PinchZoom(float zoom, float beganDistance, float distance);
+
+// The zoom after `notches` wheel steps (positive: in), within 1 to 2.
+float WheelZoom(float zoom, float notches);
 
 // Where the skin sits for a zoom: x kept unless it would uncover the canvas,
 // y lifted by (zoom - 1) * 600 and clamped the same way. halfSkin is the

@@ -113,8 +113,12 @@ public:
     // ---- touches and the view (UIStageTouch.cpp) ----
     void CheckInput() { CheckPhoneInput(); }
     void CheckPhoneInput();
+    // The desktop's mouse wheel: a zoom step per notch.
+    void CheckWheelZoom();
     void CheckEditorInput();
     void CheckSkinBoundingBoxByScale();
+    // Sets the zoom and places the skin for it.
+    void ApplyZoom(float zoom);
     void ResetSkinPosition();
     void CheckSkinBoundingBox();
     // The tap test at _downMousePos: throws a full slot, buzzes at an empty one.

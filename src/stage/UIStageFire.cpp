@@ -24,6 +24,7 @@ using StageRules::FillPlaceholders;
 void UIStage::OnUpdate() {
     if (platform::Input::GetKeyDown(platform::Key::Back)) UIBase::OnUpdate();
     CheckPhoneInput();
+    CheckWheelZoom();
     UpdateRegenFirewood();
     UpdateItemTime();
     UpdateGameData();

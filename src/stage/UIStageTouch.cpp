@@ -53,7 +53,18 @@ void UIStage::CheckPhoneInput() {
         }
     }
     if (!pinching) return;
-    _zoomScale = StageRules::PinchZoom(_zoomScale, _touchPhaseBeganDist, (_currMousePos - _currMousePos2).Length());
+    ApplyZoom(StageRules::PinchZoom(_zoomScale, _touchPhaseBeganDist, (_currMousePos - _currMousePos2).Length()));
+}
+
+void UIStage::CheckWheelZoom() {
+    // Over a popup the wheel is the popup's (the store's grid scrolls).
+    const float notches = platform::InputState::Main().wheel();
+    if (notches == 0 || UIMgr::Instance().GetPopupCount() > 0) return;
+    ApplyZoom(StageRules::WheelZoom(_zoomScale, notches));
+}
+
+void UIStage::ApplyZoom(float zoom) {
+    _zoomScale = zoom;
     if (_skinTransform) {
         platform::Vec3& scale = _skinTransform->localScale;
         scale = {_backSkinInitScale.x * _zoomScale, _backSkinInitScale.y * _zoomScale, scale.z};

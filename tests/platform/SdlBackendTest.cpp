@@ -61,22 +61,32 @@ TEST_F(SdlBackendTest, LeftClickIsTouchZeroWithTheOriginBottomLeft) {
     EXPECT_EQ(InputState::Main().touchCount(), 0);
 }
 
-TEST_F(SdlBackendTest, WheelIsATwoFingerPinchThatSpreadsForUp) {
+// The wheel is the wheel, at the pointer: notches up positive (a flipped
+// wheel's reversed), a touchpad's fractions kept; no fingers.
+TEST_F(SdlBackendTest, WheelNotchesReachTheGameAtThePointer) {
     SDL_WarpMouseInWindow(nullptr, 270, 480);
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.y = 1;
-    Push(e);
-    Poll();
-    ASSERT_EQ(InputState::Main().touchCount(), 2);
-    float d0 = (InputState::Main().GetTouch(0).position - InputState::Main().GetTouch(1).position).Length();
-    Poll();
-    ASSERT_EQ(InputState::Main().touchCount(), 2);
-    EXPECT_EQ(InputState::Main().GetTouch(0).phase, TouchPhase::Moved);
-    float d1 = (InputState::Main().GetTouch(0).position - InputState::Main().GetTouch(1).position).Length();
-    EXPECT_GT(d1, d0);
-    Poll();
-    EXPECT_EQ(InputState::Main().GetTouch(0).phase, TouchPhase::Ended);
+    struct Case {
+        int y;
+        float precise;
+        Uint32 direction;
+        float notches;
+    } cases[] = {{1, 0, SDL_MOUSEWHEEL_NORMAL, 1},
+                 {-2, 0, SDL_MOUSEWHEEL_NORMAL, -2},
+                 {1, 0, SDL_MOUSEWHEEL_FLIPPED, -1},
+                 {0, 0.25f, SDL_MOUSEWHEEL_NORMAL, 0.25f}};
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = c.y;
+        e.wheel.preciseY = c.precise;
+        e.wheel.direction = c.direction;
+        Push(e);
+        Poll();
+        EXPECT_FLOAT_EQ(InputState::Main().wheel(), c.notches) << c.y << " " << c.precise;
+        EXPECT_EQ(InputState::Main().touchCount(), 0);
+        Poll();
+        EXPECT_EQ(InputState::Main().wheel(), 0) << "one frame only";
+    }
 }
 
 // Escape and Backspace are the desktop's Escape (the game makes it the back

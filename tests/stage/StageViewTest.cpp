@@ -10,6 +10,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectLayout.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/Input.h"
+#include "ui/UIPopupBase.h"
 #include "popups/UIPopupGameEnd.h"
 #include "scene/SceneMgr.h"
 #include "stage/UIStage.h"
@@ -155,6 +159,50 @@ TEST_F(StageView, TheFirstTapOnWhatWasJustBoughtShowsItsTag) {
     Stage()->OnSlotPosClick(6);
     app.Frames(1);
     EXPECT_TRUE(TagShown(6));
+}
+
+// Each wheel notch multiplies the zoom: five go from 1x to 2x and five back,
+// with the skin scaled and placed as for a pinch; over the open store the
+// wheel scrolls its grid and leaves the view alone.
+TEST_F(StageView, TheWheelZoomsInFiveNotchesAndScrollsTheStoresGrid) {
+    platform::InputState& in = platform::InputState::Main();
+    auto notch = [&](float n) {
+        in.Wheel(n);
+        app.Frames(1);
+    };
+    std::vector<float> zooms;
+    for (int i = 0; i < 6; ++i) {
+        notch(1);
+        zooms.push_back(Stage()->ZoomScale());
+    }
+    EXPECT_NEAR(zooms[0], 1.1487f, 1e-3f);
+    EXPECT_NEAR(zooms[3], 1.7411f, 1e-3f);
+    EXPECT_FLOAT_EQ(zooms[4], 2.0f) << "five notches to 2x";
+    EXPECT_FLOAT_EQ(zooms[5], 2.0f) << "and no further";
+    Object* skin = Control("Skin");
+    ASSERT_NE(skin, nullptr);
+    EXPECT_FLOAT_EQ(skin->transform().localScale.x, 0.53f * 2.0f);
+    for (int i = 0; i < 5; ++i) notch(-1);
+    EXPECT_FLOAT_EQ(Stage()->ZoomScale(), 1.0f) << "five back";
+    EXPECT_FLOAT_EQ(skin->transform().localScale.x, 0.53f);
+
+    Stage()->OpenShop(true, 0);
+    app.Frames(2);
+    Ref<UIPopupBase> store = UIMgr::Instance().FindUIPopup("Framework.UI.UIPopupStore");
+    ASSERT_TRUE(store);
+    Ref<platform::ScrollView> grid = store->FindControl<platform::ScrollView>("shop_item");
+    ASSERT_TRUE(grid);
+    for (const auto& root : platform::World::Current().roots()) platform::ApplyLayouts(*root);
+    ASSERT_GT(grid->maxScroll(), 0) << "more rows than the store shows";
+    platform::Vec2 corners[4];
+    platform::RectLayout::GetWorldCorners(grid->object(), corners);
+    in.MouseMove((corners[0] + corners[2]) * 0.5f);
+    app.Frames(1);
+    const float before = grid->scrollOffset();
+    notch(-1);  // toward the player: what is below comes up
+    EXPECT_GT(grid->scrollOffset(), before);
+    EXPECT_FLOAT_EQ(Stage()->ZoomScale(), 1.0f);
+    in.Reset();
 }
 
 TEST_F(StageView, AnOutFireShowsNoFlame) {

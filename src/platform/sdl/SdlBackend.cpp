@@ -26,8 +26,6 @@
 namespace platform {
 
 namespace {
-constexpr float kWheelPinchStart = 240.0f;  // finger distance a wheel pinch starts from
-constexpr float kWheelPinchStep = 40.0f;    // pixels per wheel notch
 
 Key MapKey(SDL_Keycode k) {
     switch (k) {
@@ -529,14 +527,14 @@ void SdlBackend::PollEvents(Engine& engine) {
                 break;
             }
             case SDL_MOUSEWHEEL: {
-                if (mouseTouch_ || ctrlPinch_ || e.wheel.y == 0) break;
+                // Notches, up positive; a touchpad's fractions of one too.
+                float notches = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                if (mouseTouch_ || ctrlPinch_ || notches == 0) break;
                 int mx = 0, my = 0;
                 SDL_GetMouseState(&mx, &my);
-                in.Wheel(static_cast<float>(e.wheel.y));
-                // One notch: fingers go down, move apart (up) or together, lift.
-                BeginPinch(ToScreen(mx, my), kWheelPinchStart);
-                MovePinch(kWheelPinchStart + kWheelPinchStep * static_cast<float>(e.wheel.y));
-                EndPinch();
+                in.MouseMove(ToScreen(mx, my));
+                in.Wheel(notches);
                 break;
             }
             case SDL_KEYDOWN:

@@ -84,7 +84,8 @@ protected:
     Uint64 lastCounter_ = 0;
     bool minimised_ = false, hidden_ = false, covered_ = false;
     int maxTexture_ = 4096;
-    // Mouse as touch 0; the wheel and Ctrl+drag as a two-finger pinch.
+    // Mouse as touch 0; Ctrl+drag as a two-finger pinch (the wheel is the
+    // wheel: the stage zooms by it, a scroll view scrolls).
     bool mouseTouch_ = false;
     bool ctrlPinch_ = false;
     Vec2 pinchCenter_;
