@@ -91,6 +91,20 @@ function(vosket_web_site target)
     list(FILTER resource_files EXCLUDE REGEX "\\.md$")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${resource_files} "${fonts}/.stamp")
 
+    # The bridge to the page (PageBridge.h): the game's calls to the page in
+    # one JavaScript library, the page's calls into the game exported by the
+    # names the header marks. Either side missing fails the link.
+    set(bridge "${CMAKE_SOURCE_DIR}/src/platform/web/PageBridge")
+    file(STRINGS "${bridge}.h" from_page REGEX "^VOSKET_FROM_PAGE ")
+    set(exports _main)
+    foreach(line ${from_page})
+        string(REGEX MATCH "(vosket_web_[a-z_]+)\\(" name "${line}")
+        list(APPEND exports "_${CMAKE_MATCH_1}")
+    endforeach()
+    list(JOIN exports "," exports)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${bridge}.js")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${bridge}.h")
+
     target_link_options(${target} PRIVATE
         -sALLOW_MEMORY_GROWTH=1
         -sINITIAL_MEMORY=64MB
@@ -100,6 +114,8 @@ function(vosket_web_site target)
         -sMIN_WEBGL_VERSION=1
         -sMAX_WEBGL_VERSION=2
         -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,callMain,ccall,cwrap,UTF8ToString,stringToUTF8,lengthBytesUTF8
+        -sEXPORTED_FUNCTIONS=${exports}
+        "SHELL:--js-library ${bridge}.js"
         -lidbfs.js
         "@${CMAKE_BINARY_DIR}/runtime-helpers.rsp"
         "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"

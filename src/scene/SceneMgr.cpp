@@ -112,6 +112,7 @@ bool SceneMgr::TransitionScene(const Ref<Scene>& refSceneArg) {
         _NextScene.Reset();
     }
     Log::Warning("SceneMgr TransitionScene OK = " + SceneIDName(_uCurrentSceneID));
+    if (_uCurrentSceneID == STAGE) platform::Application::Announce(platform::AppMoment::StageShown);
     return true;
 }
 

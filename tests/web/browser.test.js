@@ -47,6 +47,14 @@ test('the logo plays, then the stage arrives', async () => {
   assert.ok((Date.now() - started) / 1000 > movieSeconds * 0.5, 'the stage came before the movie was over');
   assert.equal(await page.evaluate(() => document.getElementById('movie').hidden), true);
   assert.equal(stage.popups.length, 0);
+  // The game told the page of each moment as it came.
+  const marks = await page.evaluate(() => {
+    const at = {};
+    for (const m of performance.getEntriesByType('mark')) if (!(m.name in at)) at[m.name] = m.startTime;
+    return at;
+  });
+  assert.ok(marks['vosket:movie-play'] < marks['vosket:movie-end'], JSON.stringify(marks));
+  assert.ok(marks['vosket:movie-end'] <= marks['vosket:stage'], JSON.stringify(marks));
   // No notice or warning on a page that works.
   assert.equal(await page.evaluate(() => document.getElementById('notice').hidden), true);
   assert.equal(await page.evaluate(() => document.getElementById('warning').hidden), true, game.log.join('\n'));

@@ -137,6 +137,9 @@ bool isHeadless() {
     Backend* b = Engine::Get().backend();
     return !b || b->IsHeadless();
 }
+void Announce(AppMoment moment) {
+    if (Backend* b = Engine::Get().backend()) b->Announce(moment);
+}
 }  // namespace Application
 
 }  // namespace platform

@@ -15,6 +15,10 @@ namespace platform {
 
 class Engine;
 
+// Moments of the game that the platform around it acts on (a page keeps
+// the screen awake once the stage is shown).
+enum class AppMoment { StageShown };
+
 struct ScreenSettings {
     int width = 540;
     int height = 960;
@@ -50,6 +54,8 @@ public:
     // Tells the player the game cannot go on (a message box on a desktop),
     // returning once they have seen it; headless there is nobody to tell.
     virtual void ShowFailure(const std::string& message) { (void)message; }
+    // The game has come to a moment; most platforms have nobody to tell.
+    virtual void Announce(AppMoment moment) { (void)moment; }
 };
 
 class Engine {
@@ -127,6 +133,8 @@ void Quit();
 // Engine::Fail on the running engine.
 void Fail(const std::string& message);
 bool isHeadless();
+// Tells the back end of a moment of the game.
+void Announce(AppMoment moment);
 }  // namespace Application
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #ifdef __EMSCRIPTEN__
-#include <emscripten.h>
+#include "platform/web/PageBridge.h"
 #endif
 
 #include <algorithm>
@@ -195,8 +195,7 @@ PermissionResult Gallery::GetImageFromGallery(PickCallback callback, const std::
     }
 #ifdef __EMSCRIPTEN__
     // The page's file input: a phone offers its gallery and its camera.
-    if (EM_ASM_INT({ return Module.vosketPage ? Module.vosketPage.pickPhoto($0) : 0; }, serial))
-        return PermissionResult::Granted;
+    if (vosket_page_pick_photo(serial)) return PermissionResult::Granted;
 #endif
     std::vector<std::string> argv = DialogCommand(title);
     if (argv.empty()) {
@@ -350,10 +349,8 @@ void Gallery::Reset() {
 }  // namespace platform
 
 #ifdef __EMSCRIPTEN__
-// The page's file input answered pick `serial`: Module.vosketPickPath holds
-// the picked file, copied into the file system, or "" when cancelled.
-extern "C" EMSCRIPTEN_KEEPALIVE void vosket_web_photo_picked(int serial) {
-    const std::string path = emscripten_run_script_string("Module.vosketPickPath || ''");
+void vosket_web_photo_picked(int serial, const char* picked) {
+    const std::string path = picked ? picked : "";
     platform::Queue()->Post([serial, path] { platform::Answer(serial, path); });
 }
 #endif

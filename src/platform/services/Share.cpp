@@ -1,7 +1,7 @@
 #include "platform/services/Share.h"
 
 #ifdef __EMSCRIPTEN__
-#include <emscripten.h>
+#include "platform/web/PageBridge.h"
 #endif
 #include <fcntl.h>
 #include <spawn.h>
@@ -169,8 +169,7 @@ void Share::ShareFile(const std::string& path, const std::string& subject, const
     // result, and a sheet closed without sharing is not shared.
     static int serial = 0;
     WebShares()[++serial] = report;
-    EM_ASM({ Module.vosketPage.share($0, UTF8ToString($1), UTF8ToString($2), UTF8ToString($3)); }, serial, path.c_str(),
-           subject.c_str(), text.c_str());
+    vosket_page_share(serial, path.c_str(), subject.c_str(), text.c_str());
     return;
 #endif
     // A desktop has no share sheet: nothing is opened or put on the
@@ -191,9 +190,7 @@ void Share::Reset() {
 }  // namespace platform
 
 #ifdef __EMSCRIPTEN__
-// The page's answer for share `serial`: 1 shared, 2 not shared, 0 nothing
-// to share with (the file downloaded instead).
-extern "C" EMSCRIPTEN_KEEPALIVE void vosket_web_shared(int serial, int result) {
+void vosket_web_shared(int serial, int result) {
     auto& shares = platform::WebShares();
     auto it = shares.find(serial);
     if (it == shares.end()) return;

@@ -10,6 +10,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/resources/PrefStore.h"
+#include "platform/web/PageBridge.h"
 
 namespace platform {
 
@@ -31,17 +32,13 @@ void Frame() {
         engine.Shutdown();
         WebBackend::PersistData();
         if (g_atQuit) g_atQuit();
-        EM_ASM({
-            if (Module.vosketPage) Module.vosketPage.ended();
-        });
+        vosket_page_ended();
         return;
     }
     const double start = emscripten_get_now();
     engine.RunFrame();
     // The frame's time on the main thread, for the page's figures.
-    EM_ASM({
-        if (Module.vosketFrameMs) Module.vosketFrameMs.push($0);
-    }, emscripten_get_now() - start);
+    vosket_page_frame_ms(emscripten_get_now() - start);
 }
 }  // namespace
 
@@ -112,17 +109,12 @@ void WebBackend::ApplySettings(const ScreenSettings& screen) {
     // The page owns the canvas's size and the fullscreen state; a screen
     // that must never sleep asks the page for a wake lock at once (the page
     // takes one anyway while the stage runs).
-    if (screen.sleepTimeout == -1)
-        EM_ASM({
-            if (Module.vosketPage) Module.vosketPage.keepAwake(true);
-        });
+    if (screen.sleepTimeout == -1) vosket_page_keep_awake(1);
 }
 
 void WebBackend::ShowFailure(const std::string& message) {
     Log::Error("The game cannot go on : " + message);
-    EM_ASM({
-        if (Module.vosketPage) Module.vosketPage.failed(UTF8ToString($0));
-    }, message.c_str());
+    vosket_page_failed(message.c_str());
 }
 
 void WebBackend::PersistWhenWritten() {
@@ -132,11 +124,11 @@ void WebBackend::PersistWhenWritten() {
     PersistData();
 }
 
-void WebBackend::PersistData() {
-    EM_ASM({
-        if (Module.vosketPage) Module.vosketPage.persist();
-    });
+void WebBackend::Announce(AppMoment moment) {
+    if (moment == AppMoment::StageShown) vosket_page_stage();
 }
+
+void WebBackend::PersistData() { vosket_page_persist(); }
 
 void WebBackend::PressBack() {
     if (g_current) ++g_current->backPresses_;
@@ -158,20 +150,15 @@ void WebBackend::SetHidden(bool hidden) {
 void WebBackend::RunForever(Engine& engine, std::function<void()> atQuit) {
     g_engine = &engine;
     g_atQuit = std::move(atQuit);
-    EM_ASM({
-        if (Module.vosketPage) Module.vosketPage.running();
-    });
+    vosket_page_running();
     emscripten_set_main_loop(Frame, 0, 1);
 }
 
 }  // namespace platform
 
-// The page calls these.
-extern "C" {
-EMSCRIPTEN_KEEPALIVE void vosket_web_back() { platform::WebBackend::PressBack(); }
-EMSCRIPTEN_KEEPALIVE void vosket_web_hidden(int hidden) { platform::WebBackend::SetHidden(hidden != 0); }
-// The page is being left: the store's pending changes are written now; the
-// page carries the folder to IndexedDB itself before it goes.
-EMSCRIPTEN_KEEPALIVE void vosket_web_flush() { platform::PrefStore::Main().Flush(); }
-}
+// The page's calls (PageBridge.h).
+void vosket_web_back() { platform::WebBackend::PressBack(); }
+void vosket_web_hidden(int hidden) { platform::WebBackend::SetHidden(hidden != 0); }
+// The page carries the folder to IndexedDB itself before it goes.
+void vosket_web_flush() { platform::PrefStore::Main().Flush(); }
 #endif

@@ -35,6 +35,8 @@ public:
     void WaitWhileAway(Engine&) override {}
     // The page says why the game cannot go on, with a retry.
     void ShowFailure(const std::string& message) override;
+    // The stage: the page keeps the screen awake.
+    void Announce(AppMoment moment) override;
 
     // Runs frames from the browser's animation callback. When the game asks
     // to quit, the engine shuts down, atQuit runs and the page is told.

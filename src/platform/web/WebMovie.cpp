@@ -4,8 +4,6 @@
 // to the canvas, so a tap still cancels the movie. When the browser cannot
 // play it, the movie lasts its length in black, as a headless run does.
 #ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-
 #include <climits>
 #include <filesystem>
 
@@ -18,6 +16,7 @@
 #include "platform/media/Renderer.h"
 #include "platform/media/SoftTarget.h"
 #include "platform/resources/ResourceStore.h"
+#include "platform/web/PageBridge.h"
 
 namespace platform {
 
@@ -26,20 +25,12 @@ constexpr int kMovieDrawLayer = INT_MAX / 2;
 // How long past its length a movie that never started may keep the screen.
 constexpr double kStartGrace = 3.0;
 
-// The page's video: 0 loading or playing, 1 ended, 2 the browser failed.
-int VideoState() {
-    return EM_ASM_INT({ return Module.vosketPage ? Module.vosketPage.movieState() : 2; });
-}
 }  // namespace
 
 // The browser's element stands in for a decoder.
 struct MoviePlayer::Decoder {
     bool failed = false;  // the browser could not play it: the clock runs instead
-    ~Decoder() {
-        EM_ASM({
-            if (Module.vosketPage) Module.vosketPage.movieStop();
-        });
-    }
+    ~Decoder() { vosket_page_movie_stop(); }
 };
 
 MoviePlayer::MoviePlayer() = default;
@@ -56,12 +47,7 @@ bool MoviePlayer::Play(const std::string& path, Color background, MovieControlMo
     if (duration_ <= 0) Log::Warning("Movie cannot be read : " + path);
     startTime_ = Time::realtimeSinceStartup();
     decoder_ = std::make_unique<Decoder>();
-    const int started = EM_ASM_INT(
-        {
-            return Module.vosketPage ? Module.vosketPage.moviePlay(UTF8ToString($0), $1, $2, $3) : 0;
-        },
-        file->c_str(), background.r, background.g, background.b);
-    if (!started) decoder_->failed = true;
+    if (!vosket_page_movie_play(file->c_str(), background.r, background.g, background.b)) decoder_->failed = true;
     playing_ = true;
     StartDriver();
     drawerId_ = Renderer::Main().AddDrawer(kMovieDrawLayer, [this](SDL_Renderer* target) {
@@ -88,7 +74,7 @@ void MoviePlayer::Tick() {
     AudioDevice::Main().DecodeNextAhead();
     const double elapsed = Time::realtimeSinceStartup() - startTime_;
     if (!decoder_->failed) {
-        const int state = VideoState();
+        const int state = vosket_page_movie_state();
         if (state == 1) {
             Finish(false);
             return;

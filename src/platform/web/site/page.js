@@ -52,16 +52,9 @@
   }
   $('warning-button').onclick = () => { $('warning').hidden = true; };
 
-  // Moments of the start that the figures measure from.
-  const MARKS = [['vosket:movie-play', 'INFO Movie play '], ['vosket:movie-end', 'INFO Movie ended'],
-    ['vosket:movie-end', 'INFO Movie canceled'], ['vosket:stage', 'WARNING SceneMgr TransitionScene OK = STAGE']];
-
   // The game's log: a table or asset that fails to load is said on the page.
   function gameLine(text) {
     console.warn(text);
-    for (const [mark, line] of MARKS) if (text.startsWith(line)) performance.mark(mark);
-    // While the stage runs the screen stays awake, as the phone game keeps it.
-    if (text.startsWith(MARKS[3][1])) page.keepAwake(true);
     if (/^ERROR /.test(text) || /^(INFO|WARNING) FAILED /.test(text))
       warn('load:' + text, 'Part of the game could not be loaded:\n' + text.replace(/^[A-Z]+ /, ''));
   }
@@ -299,7 +292,11 @@
   const movie = $('movie');
   let movieState = 0;
   let movieUrl = null;
+  let moviePlaying = false;
+  // The logo's start and end are moments the figures measure from.
   page.moviePlay = function (path, r, g, b) {
+    performance.mark('vosket:movie-play');
+    moviePlaying = true;
     try {
       const bytes = FS.readFile(path);
       movieUrl = URL.createObjectURL(new Blob([bytes], { type: 'video/mp4' }));
@@ -319,6 +316,8 @@
   };
   page.movieState = () => movieState;
   page.movieStop = function () {
+    if (moviePlaying) performance.mark('vosket:movie-end');
+    moviePlaying = false;
     movie.onended = movie.onerror = null;
     movie.pause();
     movie.hidden = true;
@@ -347,8 +346,7 @@
       if (answered) return;
       answered = true;
       input.remove();
-      Module.vosketPickPath = path;
-      Module._vosket_web_photo_picked(serial);
+      Module.ccall('vosket_web_photo_picked', null, ['number', 'string'], [serial, path]);
     };
     input.addEventListener('change', async () => {
       const file = input.files && input.files[0];
@@ -476,6 +474,13 @@
 
   // ---- the game's life ----
 
+  // The stage is shown: while it runs the screen stays awake, as the phone
+  // game keeps it.
+  page.stage = function () {
+    performance.mark('vosket:stage');
+    page.keepAwake(true);
+  };
+
   page.running = function () {
     running = true;
     $('loading').hidden = true;
@@ -505,25 +510,22 @@
     // Plays a script of timed commands, its times counted from now.
     script(text) {
       if (!running || ended) throw new Error('the game is not running');
-      Module.vosketIn = String(text);
-      Module._vosket_web_script();
-      if (Module.vosketOut) throw new Error(Module.vosketOut);
+      const error = Module.ccall('vosket_web_script', 'string', ['string'], [String(text)]);
+      if (error) throw new Error(error);
       return true;
     },
     // The game's state, as a headless dump prints it.
     dump() {
       if (!running || ended) throw new Error('the game is not running');
-      Module._vosket_web_dump();
-      return JSON.parse(Module.vosketOut);
+      return JSON.parse(Module.ccall('vosket_web_dump', 'string', [], []));
     },
     // Where a control (named as "tap" names it) is on the page, in CSS
     // pixels: its box and its centre x, y; null when it is not there.
     locate(name) {
       if (!running || ended) throw new Error('the game is not running');
-      Module.vosketIn = String(name);
-      Module._vosket_web_locate();
-      if (!Module.vosketOut) return null;
-      const [l, b, r, t, w, h] = Module.vosketOut.split(' ').map(Number);
+      const rect = Module.ccall('vosket_web_locate', 'string', ['string'], [String(name)]);
+      if (!rect) return null;
+      const [l, b, r, t, w, h] = rect.split(' ').map(Number);
       const box = canvas.getBoundingClientRect();
       const sx = box.width / w;
       const sy = box.height / h;
@@ -534,8 +536,7 @@
     },
     // The last scripted line that failed, or ''.
     scriptError() {
-      Module._vosket_web_script_error();
-      return Module.vosketOut;
+      return Module.ccall('vosket_web_script_error', 'string', [], []);
     },
     storage: () => storage,
     wakeLockHeld: () => !!wakeLock,

@@ -1,0 +1,48 @@
+// The game's calls to the page, as PageBridge.h declares them: each hands
+// on to Module.vosketPage, the page's object (site/page.js). Linked with
+// --js-library; a page without the object (a bare run of the game) gets
+// nothing done and the answers that say so.
+mergeInto(LibraryManager.library, {
+  vosket_page_running: function () {
+    if (Module.vosketPage) Module.vosketPage.running();
+  },
+  vosket_page_stage: function () {
+    if (Module.vosketPage) Module.vosketPage.stage();
+  },
+  vosket_page_ended: function () {
+    if (Module.vosketPage) Module.vosketPage.ended();
+  },
+  vosket_page_failed: function (message) {
+    if (Module.vosketPage) Module.vosketPage.failed(UTF8ToString(message));
+  },
+  vosket_page_persist: function () {
+    if (Module.vosketPage) Module.vosketPage.persist();
+  },
+  vosket_page_keep_awake: function (on) {
+    if (Module.vosketPage) Module.vosketPage.keepAwake(!!on);
+  },
+  // Frames are timed while Module.vosketFrameMs is there (the benchmarks).
+  vosket_page_frame_ms: function (ms) {
+    if (Module.vosketFrameMs) Module.vosketFrameMs.push(ms);
+  },
+
+  vosket_page_movie_play: function (path, r, g, b) {
+    return Module.vosketPage ? Module.vosketPage.moviePlay(UTF8ToString(path), r, g, b) : 0;
+  },
+  vosket_page_movie_state: function () {
+    return Module.vosketPage ? Module.vosketPage.movieState() : 2;
+  },
+  vosket_page_movie_stop: function () {
+    if (Module.vosketPage) Module.vosketPage.movieStop();
+  },
+
+  vosket_page_pick_photo: function (serial) {
+    return Module.vosketPage ? Module.vosketPage.pickPhoto(serial) : 0;
+  },
+  vosket_page_share: function (serial, path, subject, text) {
+    if (Module.vosketPage)
+      Module.vosketPage.share(serial, UTF8ToString(path), UTF8ToString(subject), UTF8ToString(text));
+    else
+      Module._vosket_web_shared(serial, 0);
+  },
+});
