@@ -109,7 +109,7 @@ tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
 test-web: web tests/web/node_modules/.package-lock.json
 	cd tests/web && VOSKET_SITE=$(WEB_SITE) node --test --test-concurrency=1 browser.test.js
 
-# The browser build's figures (see the README's "In the browser").
+# The browser build's figures (docs/figures.md).
 bench-web: web tests/web/node_modules/.package-lock.json
 	cd tests/web && VOSKET_SITE=$(WEB_SITE) node bench.js
 

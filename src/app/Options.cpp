@@ -39,7 +39,7 @@ std::string UsageText() {
            "                         drawing, or the GPU unless it is a software one (default auto)\n"
            "  --seed N               seed of the random draws\n"
            "  --log FILE             also write every log line to FILE as 'LEVEL text'\n"
-           "  --script FILE          play a script of timed commands (see the README)\n"
+           "  --script FILE          play a script of timed commands (see docs/automation.md)\n"
            "  --dump-at T            print the game state as one JSON line at game time T (repeatable)\n"
            "  --ad-banner-id ID      banner ad unit id (else ads.ini in the data directory, else a test unit)\n"
            "  --ad-rewarded-id ID    rewarded ad unit id (likewise)\n"

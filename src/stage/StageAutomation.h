@@ -1,5 +1,5 @@
 #pragma once
-// Headless automation of the stage (see the README's "Headless scripts").
+// Headless automation of the stage (see docs/automation.md).
 #include <string>
 
 #include "platform/core/Object.h"
