@@ -11,51 +11,12 @@
 #include <random>
 #include <string>
 
+#include "helpers/GameProcess.h"
 #include "prefs/PrefTestSupport.h"
 
-namespace {
-
-// The number after "key": in a JSON line, or -1.
-double Field(const std::string& line, const std::string& key) {
-    size_t at = line.find("\"" + key + "\":");
-    if (at == std::string::npos) return -1;
-    at += key.size() + 3;
-    if (at < line.size() && line[at] == '"') ++at;  // prefs values are text
-    return std::atof(line.c_str() + at);
-}
-
-// Starts the game with its standard output on a pipe.
-pid_t Start(const std::vector<std::string>& args, int& out) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 2);
-        close(fds[0]);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    out = fds[0];
-    return pid;
-}
-
-bool ReadLine(int fd, std::string& line) {
-    line.clear();
-    char c;
-    while (read(fd, &c, 1) == 1) {
-        if (c == '\n') return true;
-        line += c;
-    }
-    return false;
-}
-
-}  // namespace
+using game_process::Field;
+using game_process::ReadLine;
+using game_process::Start;
 
 TEST(KillTest, EveryStartAfterAKillLoadsAndLosesAtMostASecond) {
     prefs_test::ScratchDir dir;
