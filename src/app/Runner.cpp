@@ -19,6 +19,7 @@
 #include "platform/core/Time.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/media/Renderer.h"
+#include "platform/resources/DataFolderLock.h"
 #include "platform/resources/PrefStore.h"
 #include "platform/resources/ResourceStore.h"
 #include "platform/services/Ads.h"
@@ -36,22 +37,19 @@ namespace Framework {
 namespace Log = platform::Log;
 
 std::string ResolveDataDir(const std::string& requested) {
-    fs::path dir;
-    if (!requested.empty()) {
-        dir = requested;
-    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        dir = fs::path(xdg) / "vosket";
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        dir = fs::path(home) / ".local" / "share" / "vosket";
-    } else {
-        dir = fs::current_path() / "vosket-data";
-    }
+    fs::path dir = requested.empty() ? platform::PrefStore::DefaultDirectory() : fs::path(requested);
     std::error_code ec;
     fs::create_directories(dir, ec);
     return dir.string();
 }
 
 namespace {
+// Held from start to exit: the process's own, released when it ends.
+platform::DataFolderLock& DataFolderLockOfThisRun() {
+    static platform::DataFolderLock lock;
+    return lock;
+}
+
 // Headless photo picks and share outcomes: "pick FILE", "pick cancel",
 // "share ok", "share fail".
 void RegisterPhotoScriptCommands() {
@@ -79,14 +77,39 @@ void RegisterPhotoScriptCommands() {
 
 int RunGame(const Options& options, const char* argv0) {
     const std::string dataDir = ResolveDataDir(options.dataDir);
+#ifndef __EMSCRIPTEN__
+    // One game per save: a second copy on this folder touches nothing in it,
+    // not even the log, and goes.
+    platform::DataFolderLock& lock = DataFolderLockOfThisRun();
+    if (lock.Acquire(dataDir) == platform::DataFolderLock::State::HeldElsewhere) {
+        std::cerr << "vosket: the game is already open on the data folder " << dataDir
+                  << "; this copy quits without changing anything\n";
+        if (!options.headless)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Vosket",
+                                     "Vosket is already open. Go back to the open game: this copy closes and "
+                                     "your progress is kept there.",
+                                     nullptr);
+        return 1;
+    }
+#endif
     if (!options.logFile.empty()) {
         if (!Log::SetFile(options.logFile)) {
             std::cerr << "vosket: cannot write the log file " << options.logFile << "\n";
             return 2;
         }
     } else {
-        Log::SetFile((fs::path(dataDir) / "vosket.log").string());
+        // The data folder is the player's: whatever is planted at the log's
+        // name is neither followed nor waited on.
+        const std::string logPath = (fs::path(dataDir) / "vosket.log").string();
+        if (const std::string why = Log::SetPlainFile(logPath); !why.empty())
+            Log::Warning("The log file " + logPath + " cannot be used (" + why + ") : logging to standard error only");
     }
+
+#ifndef __EMSCRIPTEN__
+    if (lock.state() == platform::DataFolderLock::State::Unavailable)
+        Log::Warning("The data folder " + dataDir + " cannot be locked (" + lock.why() +
+                     ") : another copy of the game on it would not be noticed");
+#endif
 
     fs::path resources = options.resourcesDir;
     if (resources.empty()) {
@@ -144,6 +167,9 @@ int RunGame(const Options& options, const char* argv0) {
         Log::Error("The game could not open its window");
         return 1;
     }
+    // After the back end, whose own handlers these replace: every way of
+    // ending goes through the teardown that saves.
+    platform::Engine::QuitOnSignals();
 
     ScriptRunner& script = ScriptRunner::Main();
     script.Reset();

@@ -4,8 +4,9 @@
 
 namespace Framework {
 
-// The data directory: --data-dir, else $XDG_DATA_HOME/vosket, else
-// ~/.local/share/vosket. Created when missing.
+// The data directory: --data-dir, else the preference store's default
+// (an absolute $XDG_DATA_HOME/vosket, else ~/.local/share/vosket with the
+// home folder from HOME or the user database). Created when missing.
 std::string ResolveDataDir(const std::string& requested);
 
 // Runs the game as the options ask; the process exit code.

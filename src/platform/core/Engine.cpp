@@ -1,11 +1,41 @@
 #include "platform/core/Engine.h"
 
+#include <csignal>
+
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 
 namespace platform {
+
+namespace {
+volatile std::sig_atomic_t quitSignal = 0;
+
+extern "C" void OnQuitSignal(int signal) { quitSignal = signal; }
+
+const char* SignalName(int signal) {
+    switch (signal) {
+        case SIGTERM: return "SIGTERM";
+        case SIGINT: return "SIGINT";
+        case SIGHUP: return "SIGHUP";
+        default: return "a signal";
+    }
+}
+}  // namespace
+
+void Engine::QuitOnSignals() {
+#ifndef __EMSCRIPTEN__
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    // Restarted calls: a signal must not fail a read or write halfway.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+#endif
+}
+
+bool Engine::QuitRequested() const { return quitRequested_ || quitSignal != 0; }
 
 Engine& Engine::Get() {
     static Engine engine;
@@ -67,7 +97,7 @@ void Engine::RunFrame() {
     if (pendingScene_ >= 0 && Clock::Main().frameCount == 0) PerformSceneLoad();
     // Nobody looks: as on a phone in the background, nothing runs and the
     // game clock stands still until the window is seen again.
-    if (backend_ && backend_->Away() && !quitRequested_) backend_->WaitWhileAway(*this);
+    if (backend_ && backend_->Away() && !QuitRequested()) backend_->WaitWhileAway(*this);
 
     double dt = backend_ ? backend_->BeginFrame(screen_) : 1.0 / 60.0;
     Clock::Main().Advance(dt);
@@ -90,12 +120,13 @@ void Engine::RunFrame() {
 
 void Engine::Run(double maxSeconds, long long maxFrames) {
     long long frames = 0;
-    while (!quitRequested_) {
+    while (!QuitRequested()) {
         if (maxFrames > 0 && frames >= maxFrames) break;
         if (maxSeconds > 0 && Clock::Main().time >= maxSeconds - 1e-9) break;
         RunFrame();
         ++frames;
     }
+    if (const int signal = quitSignal) Log::Info(std::string("Quit on ") + SignalName(signal));
     Shutdown();
 }
 

@@ -72,7 +72,12 @@ public:
     void LoadScene(int index);
 
     void RequestQuit() { quitRequested_ = true; }
-    bool QuitRequested() const { return quitRequested_; }
+    // Asked to quit by the game, the window, or a signal (QuitOnSignals).
+    bool QuitRequested() const;
+    // From now on SIGTERM, SIGINT and SIGHUP end the run as closing the
+    // window does: the frame loop stops and the teardown saves. A second
+    // signal of the same kind ends the process at once.
+    static void QuitOnSignals();
     // The game cannot go on: the player is told why, then the run ends. The
     // message stays for whoever ran the engine (an exit code, a line).
     void Fail(const std::string& message);

@@ -1,6 +1,12 @@
 #include "platform/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -53,6 +59,43 @@ bool SetFile(const std::string& path) {
     if (path.empty()) return true;
     s.file = std::fopen(path.c_str(), "w");
     return s.file != nullptr;
+}
+
+std::string SetPlainFile(const std::string& path) {
+    SetFile("");
+    if (path.empty()) return {};
+    // Opened as the save's temporary file is: no link followed, no wait for
+    // a FIFO's reader, and only then truncated.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (errno == ELOOP) return "a symbolic link";
+        if (errno == ENXIO) return "a FIFO";
+        return std::strerror(errno);
+    }
+    struct stat st {};
+    std::string problem;
+    if (::fstat(fd, &st) != 0)
+        problem = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        problem = S_ISFIFO(st.st_mode) ? "a FIFO" : S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
+    else if (st.st_nlink > 1)
+        problem = "a file with other names";
+    else if (::ftruncate(fd, 0) != 0)
+        problem = std::strerror(errno);
+    std::FILE* file = nullptr;
+    if (problem.empty()) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        file = ::fdopen(fd, "w");
+        if (!file) problem = std::strerror(errno);
+    }
+    if (!file) {
+        ::close(fd);
+        return problem;
+    }
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.file = file;
+    return {};
 }
 
 void SetEcho(bool echo) {

@@ -21,6 +21,12 @@ inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 // Every line also goes to this file as "LEVEL text". Empty path closes it.
 bool SetFile(const std::string& path);
+// The same for a file in a folder others may have written to (the data
+// folder): a symbolic link there is not followed, a FIFO or device does not
+// block the game, and anything but a plain file of one name is refused.
+// Empty on success, else why the file was refused; the log then goes to
+// standard error only.
+std::string SetPlainFile(const std::string& path);
 // Standard error echo (on by default; the test runner turns it off).
 void SetEcho(bool echo);
 

@@ -21,7 +21,6 @@
 // complete, good copy. Loading tries the file, then the backup.
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <array>
@@ -33,6 +32,7 @@
 
 #include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
+#include "platform/core/UserDirs.h"
 
 namespace fs = std::filesystem;
 
@@ -262,15 +262,9 @@ PrefStore& PrefStore::Main() {
 }
 
 fs::path PrefStore::DefaultDirectory() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return fs::path(xdg) / "vosket";
-    const char* home = std::getenv("HOME");
-    if (!home || !home[0]) {
-        const passwd* pw = ::getpwuid(::getuid());
-        home = pw ? pw->pw_dir : nullptr;
-    }
-    fs::path base = (home && home[0]) ? fs::path(home) : fs::current_path();
-    return base / ".local" / "share" / "vosket";
+    fs::path data = XdgDirectory("XDG_DATA_HOME", fs::path(".local") / "share");
+    // No home folder at all: the working folder, as a last resort.
+    return (data.empty() ? fs::current_path() / ".local" / "share" : data) / "vosket";
 }
 
 PrefStore::~PrefStore() {

@@ -15,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
+#include "platform/core/UserDirs.h"
 #include "platform/media/ImageHeader.h"
 #include "platform/media/Texture.h"
 #include "platform/services/Share.h"
@@ -83,8 +84,8 @@ std::vector<std::string> DialogCommand(const std::string& title) {
     if (!Desktop::FindProgram("kdialog").empty()) {
         std::vector<std::string> argv{"kdialog"};
         if (!title.empty()) argv.insert(argv.end(), {"--title", title});
-        const char* home = std::getenv("HOME");
-        argv.insert(argv.end(), {"--getopenfilename", home && *home ? home : ".",
+        const fs::path home = HomeDirectory();
+        argv.insert(argv.end(), {"--getopenfilename", home.empty() ? "." : home.string(),
                                  "image/png image/jpeg image/bmp image/gif image/webp"});
         return argv;
     }
@@ -99,8 +100,8 @@ std::string Gallery::PicturesDir() {
     PickState& s = State();
     if (!s.picturesDir.empty()) return s.picturesDir;
     if (s.resolvedDir.empty()) {
-        const char* homeEnv = std::getenv("HOME");
-        const fs::path home = homeEnv && *homeEnv ? homeEnv : ".";
+        const fs::path found = HomeDirectory();
+        const fs::path home = found.empty() ? fs::path(".") : found;
         Desktop::ProgramRun run = Desktop::RunProgram({"xdg-user-dir", "PICTURES"});
         std::string dir = run.started && run.exitCode == 0 ? Trimmed(run.output) : std::string();
         // Unconfigured, xdg-user-dir answers the home folder itself.
@@ -321,8 +322,7 @@ std::string Gallery::WhereSaved(const std::string& path) {
 #ifdef __EMSCRIPTEN__
     return path.substr(path.find_last_of('/') + 1);
 #else
-    const char* home = std::getenv("HOME");
-    return TildePath(path, home ? home : "");
+    return TildePath(path, HomeDirectory().string());
 #endif
 }
 
