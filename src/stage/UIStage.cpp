@@ -181,6 +181,9 @@ bool UIStage::RegisterControls() {
     _objNote = FindControl("Note");
     _txtNote = FindControl<platform::Label>("txt_note");
     if (_objNote) _objNote->SetActive(false);
+    _objSaveNotice = FindControl("SaveNotice");
+    if (_objSaveNotice) _objSaveNotice->SetActive(false);
+    _saveNoticeShown = false;
     return true;
 }
 

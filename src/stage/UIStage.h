@@ -161,6 +161,9 @@ public:
     // A short note over the bottom of the screen for a few seconds (where a
     // screenshot went, how to pick a picture here).
     void ShowNote(const std::string& text);
+    // A notice that stays while progress cannot be written to the disk, and
+    // goes once a write succeeds again.
+    void UpdateSaveNotice();
     // Asks for the sounds of the stage's entry to be decoded ahead of it,
     // where the platform has time to spare for that (the logo).
     static void DecodeSoundsAhead();
@@ -268,6 +271,8 @@ private:
     Ref<Object> _objTutorial;
     Ref<Object> _objNote;
     Ref<platform::Label> _txtNote;
+    Ref<Object> _objSaveNotice;
+    bool _saveNoticeShown = false;
     bool _shopOpen = false;
     int _envSoundStep = -1;
     DEFINE::LabelRef _txtGameData;

@@ -29,6 +29,7 @@ void UIStage::OnUpdate() {
     UpdateItemTime();
     UpdateGameData();
     FollowRainSoundOption();
+    UpdateSaveNotice();
     // A quit question closed without an answer (by whatever closed it) lets
     // the back key ask again.
     if (_openExit && !QuitQuestionStillOpen()) _openExit = false;

@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/media/Animation.h"
 #include "platform/media/Texture.h"
+#include "platform/resources/PrefStore.h"
 #include "platform/services/Gallery.h"
 #include "platform/services/Permissions.h"
 #include "platform/services/Share.h"
@@ -38,7 +39,7 @@ std::string StringText(int row) { return LocalizationMgr::Instance().GetStringBy
 
 // UI label rows of the notes.
 constexpr uint32_t kNoteScreenshotSaved = 100, kNoteScreenshotFailed = 101, kNoteDropPicture = 102,
-                   kNotePictureRefused = 103;
+                   kNotePictureRefused = 103, kNoteProgressNotKept = 104;
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -363,6 +364,16 @@ void UIStage::ShowNote(const std::string& text) {
     _objNote->SetActive(true);
     // From the start each time: a second note replaces the first.
     if (Ref<platform::Animation> anim = _objNote->GetComponent<platform::Animation>()) anim->Play("Show");
+}
+
+void UIStage::UpdateSaveNotice() {
+    const bool failing = !platform::PrefStore::Main().Keeps();
+    if (failing == _saveNoticeShown || !_objSaveNotice) return;
+    _saveNoticeShown = failing;
+    if (failing)
+        if (auto label = FindControl<platform::Label>("txt_save_notice"))
+            SetLabel(label, LocalizationMgr::Instance().GetString(kNoteProgressNotKept));
+    _objSaveNotice->SetActive(failing);
 }
 
 void UIStage::SNSShareResultCallback(platform::ShareResult result, const std::string& shareTarget) {

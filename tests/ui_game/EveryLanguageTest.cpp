@@ -191,6 +191,25 @@ TEST_P(EveryLanguage, EveryScreenAndPopupFitsAndSpeaksTheLanguage) {
     app.Frames(30);
     check("sheltered");
 
+    // Progress that stops reaching the disk (anything in the way of the
+    // store's temporary file fails every write) is said once, in the
+    // language, and the notice goes with the next good write.
+    const std::filesystem::path blocker = app.dataDir() / "prefs.dat.tmp";
+    std::filesystem::create_directory(blocker);
+    EXPECT_FALSE(platform::PrefStore::Main().Flush());
+    app.Frames(2);
+    Ref<Object> notice = stage->FindControl("SaveNotice");
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->activeInHierarchy());
+    const auto* uiTexts = Table::DataTableMgr::Instance().FindEx<Table::BaseUiLocalizedTable>();
+    ASSERT_TRUE(uiTexts && uiTexts->Find(104));
+    EXPECT_EQ(LabelText(stage, "txt_save_notice"), uiTexts->Find(104)->Text(static_cast<uint32_t>(language)));
+    check("progress not kept");
+    std::filesystem::remove(blocker);
+    EXPECT_TRUE(platform::PrefStore::Main().Flush());
+    app.Frames(1);
+    EXPECT_FALSE(notice->activeInHierarchy());
+
     // The store in its three views, and every item's purchase popup, with
     // enough happy points and without.
     GameMgr& game = GameMgr::Instance();

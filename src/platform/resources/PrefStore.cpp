@@ -279,9 +279,12 @@ bool PrefStore::SetDirectory(const fs::path& directory) {
         Log::Error("PrefStore : cannot create " + directory.string() + " : " + ec.message() +
                    ", preferences will not be kept");
         directory_.clear();
+        directoryRefused_ = true;
         return false;
     }
     directory_ = directory;
+    directoryRefused_ = false;
+    writeFailing_ = false;
     Load();
     return true;
 }

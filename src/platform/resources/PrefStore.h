@@ -95,6 +95,11 @@ public:
     // last good copy stays until a write made from repaired values.
     void DistrustLoadedFile() { mainFileGood_ = false; }
 
+    // False while progress is not reaching the disk: the folder could not be
+    // made, or the last write failed (full, read-only). The changes stay in
+    // memory and are written once a write succeeds again.
+    bool Keeps() const { return !directoryRefused_ && !writeFailing_; }
+
     void SetFlushInterval(double seconds) { flushInterval_ = seconds; }
     double FlushInterval() const { return flushInterval_; }
     bool IsDirty() const { return dirty_; }
@@ -121,6 +126,7 @@ private:
     bool dirty_ = false;
     bool mainFileGood_ = false;  // the main file on disk is known to load
     bool writeFailing_ = false;  // logs a failing disk once, not every tick
+    bool directoryRefused_ = false;
     double flushInterval_ = kDefaultFlushInterval;
     std::optional<double> lastWriteTime_;
     double lastTickTime_ = 0.0;
