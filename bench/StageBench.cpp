@@ -6,13 +6,13 @@
 
 #include <chrono>
 
-#include "LoadedStage.h"
+#include "helpers/LoadedStage.h"
 #include "platform/resources/Assets.h"
 #include "platform/media/SoftTarget.h"
 
 namespace {
 
-using bench_support::LoadedStage;
+using testing_support::LoadedStage;
 
 // Engine::RunFrame() headless, nothing drawn.
 void BM_StageFrame(benchmark::State& state) {

@@ -11,13 +11,13 @@
 
 #include <chrono>
 
-#include "LoadedStage.h"
+#include "helpers/LoadedStage.h"
 #include "platform/media/SoftTarget.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace {
 
-using bench_support::LoadedStage;
+using testing_support::LoadedStage;
 
 double ProcessCpuSeconds() {
     timespec ts{};

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -11,6 +12,44 @@
 #include "platform/media/SoftTarget.h"
 
 namespace platform {
+
+double FillCounter::CoveredPixels(const Vec2* p, int n, const SDL_Rect& clip) {
+    // The polygon cut by each side of the clip in turn, then its area.
+    constexpr int kMax = 24;
+    if (n < 3 || n > kMax - 4 || clip.w <= 0 || clip.h <= 0) return 0;
+    Vec2 a[kMax], b[kMax];
+    int count = n;
+    std::copy(p, p + n, a);
+    const float x0 = static_cast<float>(clip.x), y0 = static_cast<float>(clip.y);
+    const float x1 = x0 + static_cast<float>(clip.w), y1 = y0 + static_cast<float>(clip.h);
+    auto cut = [&](auto inside, auto cross) {
+        int out = 0;
+        for (int i = 0; i < count; ++i) {
+            const Vec2 cur = a[i], next = a[(i + 1) % count];
+            const bool in0 = inside(cur), in1 = inside(next);
+            if (in0) b[out++] = cur;
+            if (in0 != in1) b[out++] = cross(cur, next);
+        }
+        count = out;
+        std::copy(b, b + out, a);
+    };
+    auto atX = [](float x) {
+        return [x](Vec2 u, Vec2 v) { const float t = (x - u.x) / (v.x - u.x); return Vec2{x, u.y + (v.y - u.y) * t}; };
+    };
+    auto atY = [](float y) {
+        return [y](Vec2 u, Vec2 v) { const float t = (y - u.y) / (v.y - u.y); return Vec2{u.x + (v.x - u.x) * t, y}; };
+    };
+    cut([x0](Vec2 v) { return v.x >= x0; }, atX(x0));
+    cut([x1](Vec2 v) { return v.x <= x1; }, atX(x1));
+    cut([y0](Vec2 v) { return v.y >= y0; }, atY(y0));
+    cut([y1](Vec2 v) { return v.y <= y1; }, atY(y1));
+    double twice = 0;
+    for (int i = 0; i < count; ++i) {
+        const Vec2 u = a[i], v = a[(i + 1) % count];
+        twice += static_cast<double>(u.x) * v.y - static_cast<double>(v.x) * u.y;
+    }
+    return std::fabs(twice) / 2;
+}
 
 Renderer& Renderer::Main() {
     static Renderer r;

@@ -6,9 +6,32 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Math.h"
+
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace platform {
+
+// What the draws of a frame cover on the target, for benchmarks. Both
+// drawing paths report to the one installed (nothing is counted, and
+// nothing costs anything, when none is): the software target the pixels
+// it fills, the GPU path the area of every polygon it submits inside the
+// clip, which is what the GPU rasterises.
+class FillCounter {
+public:
+    virtual ~FillCounter() = default;
+    // A graphic of this node starts drawing: the pixels up to the next
+    // call are its own.
+    virtual void BeginDraw(const std::string& node) { (void)node; }
+    virtual void Pixels(double pixels) = 0;
+    // The GPU path only counts what it would submit (the benchmark of a
+    // path it does not draw through).
+    bool countOnly = false;
+
+    // The area of the convex polygon p[0..n) inside clip, in pixels.
+    static double CoveredPixels(const Vec2* p, int n, const SDL_Rect& clip);
+};
 
 class Renderer {
 public:
@@ -25,6 +48,14 @@ public:
     // Saves what the target shows now as a PNG (or JPG by extension).
     static bool SaveTarget(SDL_Renderer* target, const std::string& file);
 
+    // The counter the drawing paths report to; null: none.
+    void SetFillCounter(FillCounter* c) { fillCounter_ = c; }
+    FillCounter* fillCounter() const { return fillCounter_; }
+    // Whether the GPU path draws only what of a quad can show (on by
+    // default; off, for comparing, every quad whole).
+    void SetTrimsQuads(bool on) { trimsQuads_ = on; }
+    bool trimsQuads() const { return trimsQuads_; }
+
 private:
     struct Entry {
         int id;
@@ -33,6 +64,8 @@ private:
     };
     std::vector<Entry> drawers_;
     int nextId_ = 1;
+    FillCounter* fillCounter_ = nullptr;
+    bool trimsQuads_ = true;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/media/SoftTarget.h"
 
+#include "platform/media/Renderer.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -289,6 +291,7 @@ void SoftTarget::BeginFrame(uint64_t clearKey) {
     leadingArea_ = 0;
     fromCache_ = 0;
     filled_ = 0;
+    copied_ = 0;
     deferring_ = caching_ && cacheValid_ && cacheClearKey_ == clearKey && !cacheKeys_.empty();
     if (cacheValid_ && cacheClearKey_ != clearKey) cacheValid_ = false;
 }
@@ -335,6 +338,7 @@ void SoftTarget::EndFrame() {
     inFrame_ = false;
     fromCacheLastFrame_ = fromCache_;
     filledLastFrame_ = filled_;
+    copiedLastFrame_ = copied_;
 }
 
 SoftTarget::Key SoftTarget::MakeKey(const SoftQuad& q) const {
@@ -505,6 +509,13 @@ void SoftTarget::Fill(const SoftQuad& quad, const SDL_Rect* clip) {
     p.y1 = std::min(p.bounds.y + p.bounds.h, CeilToInt(std::min(maxY, 1e9)));
     if (p.y0 >= p.y1) return;
     pending_.push_back(std::move(p));
+    if (FillCounter* counter = Renderer::Main().fillCounter()) {
+        // Counted quad by quad: filled at once.
+        const double before = filled_;
+        FillPending();
+        counter->Pixels(filled_ - before);
+        return;
+    }
     if (!inFrame_) FillPending();
 }
 
@@ -751,6 +762,7 @@ void SoftTarget::FillPending() {
     const int threads = ThreadsFor();
     const bool copy = copyPending_;
     copyPending_ = false;
+    if (copy) copied_ += static_cast<double>(surface_->w) * surface_->h;
     // The kept picture's rows r0 <= y < r1 back into the target.
     auto copyRows = [&](int r0, int r1) {
         const int w = surface_->w;

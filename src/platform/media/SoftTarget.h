@@ -81,6 +81,8 @@ public:
     size_t QuadsFromCacheLastFrame() const { return fromCacheLastFrame_; }
     // Pixels the last frame filled (the picture's copy not counted).
     double PixelsFilledLastFrame() const { return filledLastFrame_; }
+    // Pixels the last frame copied from the kept picture.
+    double PixelsCopiedLastFrame() const { return copiedLastFrame_; }
     // Whether a frame's leading run is kept as a picture (on by default).
     void SetCaching(bool on);
     // Threads that fill a frame's quads, band by band (0: by the target's
@@ -141,6 +143,7 @@ private:
     std::vector<uint32_t> cache_;
     size_t fromCache_ = 0, fromCacheLastFrame_ = 0;
     double filled_ = 0, filledLastFrame_ = 0;
+    double copied_ = 0, copiedLastFrame_ = 0;
     std::vector<uint32_t> span_;
     std::vector<Pending> pending_;
     bool copyPending_ = false;  // the kept picture goes back in before the pending quads

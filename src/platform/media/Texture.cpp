@@ -297,7 +297,91 @@ void Texture::Trim(Copies& copies, Drop drop) {
     }
 }
 
+VisibleShape VisibleShape::Of(SDL_Surface* s) {
+    VisibleShape shape;
+    if (!s || s->w <= 0 || s->h <= 0) return shape;
+    SDL_Surface* rgba = s->format->format == SDL_PIXELFORMAT_RGBA32 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return shape;
+    const int w = rgba->w, h = rgba->h;
+    // Each row's first and last texel that is not clear bound the shape.
+    double uMin = 1e9, uMax = -1e9, vMin = 1e9, vMax = -1e9, sMin = 1e9, sMax = -1e9, dMin = 1e9, dMax = -1e9;
+    bool any = false, clear = false;
+    if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+        int first = -1, last = -1;
+        for (int x = 0; x < w; ++x)
+            if (row[x * 4 + 3] != 0) {
+                if (first < 0) first = x;
+                last = x;
+            } else {
+                clear = true;
+            }
+        if (first < 0) continue;
+        any = true;
+        // The texels' squares, a texel wider on every side.
+        const double u0 = (first - 1.0) / w, u1 = (last + 2.0) / w, v0 = (y - 1.0) / h, v1 = (y + 2.0) / h;
+        uMin = std::min(uMin, u0);
+        uMax = std::max(uMax, u1);
+        vMin = std::min(vMin, v0);
+        vMax = std::max(vMax, v1);
+        sMin = std::min(sMin, u0 + v0);
+        sMax = std::max(sMax, u1 + v1);
+        dMin = std::min(dMin, u0 - v1);
+        dMax = std::max(dMax, u1 - v0);
+    }
+    if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
+    if (rgba != s) SDL_FreeSurface(rgba);
+    if (!clear) return shape;
+    shape.whole = false;
+    if (!any) return shape;
+    // The rectangle, cut along the two diagonals: at most eight corners.
+    constexpr int kRoom = kMaxCorners + 4;
+    double pu[kRoom], pv[kRoom], qu[kRoom], qv[kRoom];
+    uMin = std::max(uMin, 0.0), uMax = std::min(uMax, 1.0), vMin = std::max(vMin, 0.0), vMax = std::min(vMax, 1.0);
+    int n = 4;
+    pu[0] = uMin, pv[0] = vMin, pu[1] = uMax, pv[1] = vMin, pu[2] = uMax, pv[2] = vMax, pu[3] = uMin, pv[3] = vMax;
+    // Keeps where a*u + b*v <= c.
+    auto cut = [&](double a, double b, double c) {
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            const double fi = a * pu[i] + b * pv[i] - c, fj = a * pu[j] + b * pv[j] - c;
+            if (fi <= 0) qu[m] = pu[i], qv[m++] = pv[i];
+            if ((fi < 0) != (fj < 0) && fi != fj && m < kRoom) {
+                const double t = fi / (fi - fj);
+                qu[m] = pu[i] + (pu[j] - pu[i]) * t, qv[m++] = pv[i] + (pv[j] - pv[i]) * t;
+            }
+        }
+        n = m;
+        std::copy(qu, qu + m, pu);
+        std::copy(qv, qv + m, pv);
+    };
+    cut(1, 1, sMax);
+    cut(-1, -1, -sMin);
+    cut(1, -1, dMax);
+    cut(-1, 1, -dMin);
+    if (n < 3 || n > kMaxCorners) {
+        // Cannot happen for a rectangle cut four times; stay safe.
+        shape.whole = true;
+        return shape;
+    }
+    shape.corners = n;
+    for (int i = 0; i < n; ++i) {
+        shape.u[i] = static_cast<float>(pu[i]);
+        shape.v[i] = static_cast<float>(pv[i]);
+    }
+    return shape;
+}
+
 SDL_Texture* Texture::ForRenderer(SDL_Renderer* renderer, int drawWidth, int drawHeight) {
+    const VisibleShape* shape = nullptr;
+    return ForRenderer(renderer, drawWidth, drawHeight, shape);
+}
+
+SDL_Texture* Texture::ForRenderer(SDL_Renderer* renderer, int drawWidth, int drawHeight, const VisibleShape*& shape) {
+    static const VisibleShape kWhole;
+    shape = &kWhole;
     if (!renderer || (!surface_ && !isVector())) return nullptr;
     if (renderer != gpuRenderer_) {
         DropGpu();
@@ -307,6 +391,7 @@ SDL_Texture* Texture::ForRenderer(SDL_Renderer* renderer, int drawWidth, int dra
     auto found = Choose(gpu_, gpuPending_, SizeKey(drawWidth, drawHeight), key);
     if (found != gpu_.end()) {
         found->second.used = Time::frameCount();
+        shape = &found->second.shape;
         return found->second.tex;
     }
     Gpu& g = gpu_[key];
@@ -318,12 +403,15 @@ SDL_Texture* Texture::ForRenderer(SDL_Renderer* renderer, int drawWidth, int dra
     if (!src) return nullptr;
     g.tex = SDL_CreateTextureFromSurface(renderer, src);
     if (g.tex) SDL_SetTextureBlendMode(g.tex, hasAlpha_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    g.shape = hasAlpha_ ? VisibleShape::Of(src) : VisibleShape{};
     g.version = version_;
     if (owned) SDL_FreeSurface(src);
     SDL_Texture* made = g.tex;
     Trim(gpu_, [](Gpu& old) {
         if (old.tex) SDL_DestroyTexture(old.tex);
     });
+    // Trimming keeps the copy just made (the one drawn most recently).
+    shape = &gpu_[key].shape;
     return made;
 }
 

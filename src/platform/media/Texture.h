@@ -18,6 +18,20 @@ struct SoftImage;
 
 namespace platform {
 
+// The part of a raster that can show, for drawing no more than that: a
+// convex polygon of at most eight corners around every texel that is not
+// fully clear, with a texel to spare for filtering, in texture coordinates
+// (0..1, v down). All of the raster when it has no clear texels to leave out.
+struct VisibleShape {
+    static constexpr int kMaxCorners = 8;
+    int corners = 0;  // 0: nothing shows
+    float u[kMaxCorners] = {}, v[kMaxCorners] = {};
+    bool whole = true;  // the raster's own rectangle
+
+    // Of a surface's pixels (any format).
+    static VisibleShape Of(SDL_Surface* s);
+};
+
 class Texture {
 public:
     // The longest side vector art is rasterised at, however large it is drawn.
@@ -57,6 +71,8 @@ public:
     // A GPU texture for this renderer at the size it is drawn (vector art is
     // rasterised at that size, once, and kept).
     SDL_Texture* ForRenderer(SDL_Renderer* renderer, int drawWidth, int drawHeight);
+    // The same, with what of it can show (the shape of the copy returned).
+    SDL_Texture* ForRenderer(SDL_Renderer* renderer, int drawWidth, int drawHeight, const VisibleShape*& shape);
     // The pixels for drawing straight into a software target, at the size
     // they are drawn (vector art rasterised as for ForRenderer).
     std::shared_ptr<const SoftImage> ForSoft(int drawWidth, int drawHeight);
@@ -84,6 +100,7 @@ private:
     int version_ = 0;
     struct Gpu {
         SDL_Texture* tex = nullptr;
+        VisibleShape shape;
         int version = -1;
         long long used = 0;  // frame last drawn
         bool ready() const { return tex != nullptr; }

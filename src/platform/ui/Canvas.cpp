@@ -207,6 +207,7 @@ void CanvasRenderer::Draw(SDL_Renderer* target) {
             clipOn = false;
         }
         item.ctx.target = target;
+        if (FillCounter* counter = Renderer::Main().fillCounter()) counter->BeginDraw(item.graphic->object().name());
         item.graphic->Draw(item.ctx);
     }
     if (clipOn) SDL_RenderSetClipRect(target, nullptr);

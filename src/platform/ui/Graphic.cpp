@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/media/Renderer.h"
 #include "platform/media/SoftTarget.h"
 #include "platform/media/Texture.h"
 
@@ -54,19 +55,119 @@ void SoftQuadTo(SoftTarget& target, const DrawContext& ctx, std::shared_ptr<cons
     target.Draw(std::move(q));
 }
 
-// The same through SDL.
-void Quad(const DrawContext& ctx, SDL_Texture* tex, Rect dst, float u0, float v0, float u1, float v1, SDL_Color col) {
-    Vec2 p[4] = {ctx.toScreen.Apply({dst.x, dst.y + dst.h}), ctx.toScreen.Apply({dst.x + dst.w, dst.y + dst.h}),
-                 ctx.toScreen.Apply({dst.x + dst.w, dst.y}), ctx.toScreen.Apply({dst.x, dst.y})};
-    SDL_Vertex v[4];
-    float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    for (int i = 0; i < 4; ++i) {
-        v[i].position = {p[i].x, p[i].y};
-        v[i].color = col;
-        v[i].tex_coord = {uv[i][0], uv[i][1]};
+// The pixels of the polygon p the GPU rasterises on target: inside the
+// clip rect, or the output.
+double Covered(SDL_Renderer* target, const Vec2* p, int n) {
+    SDL_Rect clip{0, 0, 0, 0};
+    if (SDL_RenderIsClipEnabled(target)) SDL_RenderGetClipRect(target, &clip);
+    else SDL_GetRendererOutputSize(target, &clip.w, &clip.h);
+    return FillCounter::CoveredPixels(p, n, clip);
+}
+
+// A corner of a drawn polygon: where it falls and the texture coordinate
+// there.
+struct Corner {
+    float c[4];  // x, y on the target; u, v
+};
+// Keeps the part of the convex polygon p[0..n) where coordinate axis is at
+// least (or, below, at most) edge, into p; the corners it has then.
+int CutPolygon(Corner* p, int n, int room, int axis, float edge, bool below) {
+    Corner out[24];
+    int m = 0;
+    room = std::min(room, 24);
+    for (int i = 0; i < n; ++i) {
+        const Corner& a = p[i];
+        const Corner& b = p[(i + 1) % n];
+        const bool inA = below ? a.c[axis] <= edge : a.c[axis] >= edge;
+        const bool inB = below ? b.c[axis] <= edge : b.c[axis] >= edge;
+        if (inA && m < room) out[m++] = a;
+        if (inA != inB && m < room) {
+            const float t = (edge - a.c[axis]) / (b.c[axis] - a.c[axis]);
+            Corner x;
+            for (int k = 0; k < 4; ++k) x.c[k] = a.c[k] + (b.c[k] - a.c[k]) * t;
+            x.c[axis] = edge;
+            out[m++] = x;
+        }
     }
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(ctx.target, tex, v, 4, idx, 6);
+    std::copy(out, out + m, p);
+    return m;
+}
+
+bool IsSdlSoftware(SDL_Renderer* target) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// The same through SDL. With a shape, only the part of the texture region
+// (u0,v0)-(u1,v1) that can show, inside the clip, as a fan of triangles
+// whose texture coordinates follow the quad's, so every pixel drawn
+// samples as the whole quad would have it.
+void Quad(const DrawContext& ctx, SDL_Texture* tex, Rect dst, float u0, float v0, float u1, float v1, SDL_Color col,
+          const VisibleShape* shape = nullptr) {
+    constexpr int kMax = VisibleShape::kMaxCorners + 8;
+    // (u0,v0) is the top-left of dst, v growing downward.
+    auto at = [&](float u, float v) {
+        const Vec2 q = ctx.toScreen.Apply({dst.x + dst.w * (u - u0) / (u1 - u0), dst.y + dst.h * (1 - (v - v0) / (v1 - v0))});
+        return Corner{{q.x, q.y, u, v}};
+    };
+    Corner whole[4];
+    {
+        const Vec2 q[4] = {ctx.toScreen.Apply({dst.x, dst.y + dst.h}), ctx.toScreen.Apply({dst.x + dst.w, dst.y + dst.h}),
+                           ctx.toScreen.Apply({dst.x + dst.w, dst.y}), ctx.toScreen.Apply({dst.x, dst.y})};
+        const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        for (int i = 0; i < 4; ++i) whole[i] = {{q[i].x, q[i].y, uv[i][0], uv[i][1]}};
+    }
+    Corner p[kMax];
+    int n = 4;
+    std::copy(whole, whole + 4, p);
+    const bool cutOut = shape && !shape->whole && u0 != u1 && v0 != v1 && Renderer::Main().trimsQuads();
+    if (cutOut) {
+        if (shape->corners < 3) return;
+        n = shape->corners;
+        for (int i = 0; i < n; ++i) p[i] = {{0, 0, shape->u[i], shape->v[i]}};
+        n = CutPolygon(p, n, kMax, 2, std::min(u0, u1), false);
+        n = CutPolygon(p, n, kMax, 2, std::max(u0, u1), true);
+        n = CutPolygon(p, n, kMax, 3, std::min(v0, v1), false);
+        n = CutPolygon(p, n, kMax, 3, std::max(v0, v1), true);
+        for (int i = 0; i < n; ++i) p[i] = at(p[i].c[2], p[i].c[3]);
+        // And to what the target shows: no corner far off it.
+        SDL_Rect clip{0, 0, 0, 0};
+        if (SDL_RenderIsClipEnabled(ctx.target)) SDL_RenderGetClipRect(ctx.target, &clip);
+        else SDL_GetRendererOutputSize(ctx.target, &clip.w, &clip.h);
+        n = CutPolygon(p, n, kMax, 0, static_cast<float>(clip.x), false);
+        n = CutPolygon(p, n, kMax, 0, static_cast<float>(clip.x + clip.w), true);
+        n = CutPolygon(p, n, kMax, 1, static_cast<float>(clip.y), false);
+        n = CutPolygon(p, n, kMax, 1, static_cast<float>(clip.y + clip.h), true);
+        if (n < 3) return;
+    }
+    FillCounter* counter = Renderer::Main().fillCounter();
+    if (counter) {
+        Vec2 at2[kMax];
+        for (int i = 0; i < n; ++i) at2[i] = {p[i].c[0], p[i].c[1]};
+        counter->Pixels(Covered(ctx.target, at2, n));
+        if (counter->countOnly) return;
+    }
+    // SDL's own software renderer fills only quads faithfully (its
+    // triangles take whole texels, each triangle its own way): it is given
+    // the whole quad.
+    const Corner* use = p;
+    if (cutOut && IsSdlSoftware(ctx.target)) {
+        use = whole;
+        n = 4;
+    }
+    SDL_Vertex v[kMax];
+    for (int i = 0; i < n; ++i) {
+        v[i].position = {use[i].c[0], use[i].c[1]};
+        v[i].color = col;
+        v[i].tex_coord = {use[i].c[2], use[i].c[3]};
+    }
+    int idx[3 * (kMax - 2)];
+    for (int i = 0; i + 2 < n; ++i) {
+        idx[3 * i] = 0;
+        idx[3 * i + 1] = i + 1;
+        idx[3 * i + 2] = i + 2;
+    }
+    SDL_RenderGeometry(ctx.target, tex, v, n, idx, 3 * (n - 2));
 }
 
 int DrawPixels(const DrawContext& ctx, float localLength) {
@@ -104,11 +205,14 @@ void DrawContext::DrawTexture(Texture& tex, Rect src, Rect dst, Color tint, SDL_
         return;
     }
     if (soft) SoftTarget::BeforeSdlDraw(target);
-    SDL_Texture* t = tex.ForRenderer(target, drawW, drawH);
+    const VisibleShape* shape = nullptr;
+    SDL_Texture* t = tex.ForRenderer(target, drawW, drawH, shape);
     if (!t) return;
     bool opaque = !tex.HasAlpha() && col.a == 255;
     SDL_SetTextureBlendMode(t, opaque && blend == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blend);
-    Quad(*this, t, dst, u0, v0, u1, v1, col);
+    // Left out, the clear texels would have changed nothing (never so
+    // when they overwrite).
+    Quad(*this, t, dst, u0, v0, u1, v1, col, blend == SDL_BLENDMODE_NONE ? nullptr : shape);
 }
 
 void DrawContext::DrawNineSlice(Texture& tex, Rect dst, float left, float bottom, float right, float top,
@@ -214,10 +318,11 @@ void DrawContext::DrawSprite(Texture& tex, Vec2 c, Vec2 size, float degrees, Col
         return;
     }
     if (soft) SoftTarget::BeforeSdlDraw(target);
-    SDL_Texture* t = tex.ForRenderer(target, tex.width(), tex.height());
+    const VisibleShape* shape = nullptr;
+    SDL_Texture* t = tex.ForRenderer(target, tex.width(), tex.height(), shape);
     if (!t) return;
     SDL_SetTextureBlendMode(t, blend);
-    Quad(sub, t, quad, 0, 0, 1, 1, col);
+    Quad(sub, t, quad, 0, 0, 1, 1, col, blend == SDL_BLENDMODE_NONE ? nullptr : shape);
 }
 
 }  // namespace platform

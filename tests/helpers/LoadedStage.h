@@ -3,6 +3,7 @@
 // headless back end: the real start scene runs through the engine past the
 // logo, with a saved game that has all eight equipment slots filled, the
 // fire at its top grade and rain falling; the firewood panel is opened.
+// Shared by the benchmarks and the tests of what a frame draws.
 #include <SDL.h>
 
 #include <chrono>
@@ -24,7 +25,13 @@
 #include "stage/UIStage.h"
 #include "ui/UIMgr.h"
 
-namespace bench_support {
+#if defined(VOSKET_BENCH_RESOURCES)
+#define VOSKET_LOADED_STAGE_RESOURCES VOSKET_BENCH_RESOURCES
+#else
+#define VOSKET_LOADED_STAGE_RESOURCES VOSKET_TEST_RESOURCES
+#endif
+
+namespace testing_support {
 
 class LoadedStage {
 public:
@@ -34,7 +41,7 @@ public:
     // On another back end (the desktop window); none: headless.
     LoadedStage(int width, int height, std::unique_ptr<platform::Backend> window) {
         platform::Log::SetEcho(false);
-        platform::ResourceStore::Main().SetRoot(VOSKET_BENCH_RESOURCES);
+        platform::ResourceStore::Main().SetRoot(VOSKET_LOADED_STAGE_RESOURCES);
         platform::PrefStore& prefs = platform::PrefStore::Main();
         prefs.SetDirectory(data_.Path());
         prefs.DeleteAll();
@@ -109,9 +116,20 @@ public:
         Frames(120);
         return Ready();
     }
-    bool Ready() const {
+    // The fire lowered to grade index 0..5 of the loaded stage (0: burnt
+    // out), then a second of frames; whether it is there.
+    bool LowerTo(int grade) {
+        static constexpr float kLimits[] = {0, 60, 180, 360, 600, 900};
         platform::Ref<Framework::UI::UIStage> stage = Stage();
-        return stage && stage->PlacedItems().size() == 8 && stage->CurrFireStep() == 5 &&
+        if (!stage || grade < 0 || grade > 5) return false;
+        Framework::GameMgr::Instance().SetRemainFireTime(grade == 0 ? 0.5f : kLimits[grade] - 10.0f);
+        for (int i = 0; i < 600 && Stage() && static_cast<int>(Stage()->CurrFireStep()) != grade; ++i) Frames(1);
+        Frames(60);
+        return Ready(grade);
+    }
+    bool Ready(int grade = 5) const {
+        platform::Ref<Framework::UI::UIStage> stage = Stage();
+        return stage && stage->PlacedItems().size() == 8 && static_cast<int>(stage->CurrFireStep()) == grade &&
                stage->CurrWeather() == Framework::DEFINE::WEATHER_RAIN && stage->FirewoodPanelOpen();
     }
     std::string Describe() const {
@@ -131,6 +149,8 @@ public:
         for (int i = 0; i < n; ++i) platform::Engine::Get().RunFrame();
     }
     platform::HeadlessBackend& backend() { return *backend_; }
+    // What the frame is drawn into (the window's renderer, or headless).
+    SDL_Renderer* Renderer() { return window_->Renderer(); }
     // Whether the back end opened (a window needs a display).
     bool Initialised() const { return initialised_; }
     // How long the last frame's drawing took, in seconds.
@@ -145,4 +165,4 @@ private:
     double lastDrawSeconds_ = 0;
 };
 
-}  // namespace bench_support
+}  // namespace testing_support

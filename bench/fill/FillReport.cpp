@@ -1,0 +1,180 @@
+// The pixels a frame of the loaded stage fills at 1080x1920 (top grade,
+// rain, eight items, the firewood panel), on both drawing paths, headless:
+//
+//   vosket_fill [--draws N] [--frames N] [--grade G] [--save-soft PNG] [--save-gpu PNG]
+//   vosket_fill --window PREFIX [--grade G]
+//
+// The software target counts the pixels it fills; the GPU path is the same
+// frame drawn through SDL's renderer API, counting the area of every
+// polygon it submits inside the clip (what a GPU rasterises). Prints one
+// line per path (mean over the frames), and with --draws the N nodes that
+// fill the most on each path. --grade lowers the fire to grade index G
+// (0..5) first; --save-* keep the first measured frame of a path.
+// --window draws one frame in a window through the GPU renderer (a display
+// is needed; Xvfb will do) twice, with quads trimmed and whole, into
+// PREFIX-trimmed.png and PREFIX-whole.png.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "helpers/LoadedStage.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/media/Renderer.h"
+#include "platform/media/SoftTarget.h"
+
+namespace {
+
+class Tally : public platform::FillCounter {
+public:
+    void BeginDraw(const std::string& node) override { node_ = node; }
+    void Pixels(double pixels) override {
+        total += pixels;
+        if (pixels > 0) {
+            Node& n = byNode[node_];
+            n.pixels += pixels;
+            ++n.quads;
+        }
+    }
+    struct Node {
+        double pixels = 0;
+        long quads = 0;
+    };
+    double total = 0;
+    std::map<std::string, Node> byNode;
+
+private:
+    std::string node_ = "(outside a canvas)";
+};
+
+struct PathFigures {
+    double pixels = 0;  // a frame, mean
+    double copied = 0;  // the kept backdrop copied back, a frame (software target)
+    double ms = 0;      // drawing a frame, mean
+    Tally tally;
+};
+
+// frames drawn, the game moving on between them. The software target
+// counts its own pixels as it goes; with tally (and on the GPU path) every
+// quad is reported to the counter, the software target filling each at
+// once and without its kept picture, so each node's share is its own.
+PathFigures Measure(testing_support::LoadedStage& stage, int frames, const std::string& save, bool tally) {
+    platform::Engine& e = platform::Engine::Get();
+    PathFigures f;
+    platform::SoftTarget* soft = platform::SoftTarget::For(stage.backend().Renderer());
+    if (soft && tally) soft->SetCaching(false);
+    // Two frames first: the art of this path is made on its first draws.
+    for (int i = 0; i < 2; ++i) {
+        e.RunFrame();
+        e.RenderNow();
+    }
+    // The GPU path draws only the saved frame.
+    f.tally.countOnly = !soft && save.empty();
+    if (!soft || tally) platform::Renderer::Main().SetFillCounter(&f.tally);
+    double seconds = 0, filled = 0;
+    for (int i = 0; i < frames; ++i) {
+        e.RunFrame();
+        const auto t0 = std::chrono::steady_clock::now();
+        e.RenderNow();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (soft) {
+            filled += soft->PixelsFilledLastFrame();
+            f.copied += soft->PixelsCopiedLastFrame();
+        }
+        if (i == 0 && !save.empty()) {
+            platform::Renderer::SaveTarget(stage.backend().Renderer(), save);
+            f.tally.countOnly = !soft;
+        }
+    }
+    platform::Renderer::Main().SetFillCounter(nullptr);
+    if (soft && tally) soft->SetCaching(true);
+    f.pixels = (soft ? filled : f.tally.total) / frames;
+    f.copied /= frames;
+    f.ms = seconds * 1000 / frames;
+    return f;
+}
+
+void PrintDraws(const char* path, const PathFigures& f, int frames, size_t count) {
+    std::vector<std::pair<std::string, Tally::Node>> rows(f.tally.byNode.begin(), f.tally.byNode.end());
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.pixels > b.second.pixels; });
+    std::printf("%s: the nodes that fill the most (a frame)\n", path);
+    for (size_t i = 0; i < rows.size() && i < count; ++i)
+        std::printf("  %-28s %9.3f M px  %6.1f quads\n", rows[i].first.c_str(), rows[i].second.pixels / frames / 1e6,
+                    static_cast<double>(rows[i].second.quads) / frames);
+}
+
+int CompareInWindow(const std::string& prefix, int grade) {
+    testing_support::LoadedStage stage(1080, 1920, std::make_unique<platform::SdlBackend>(platform::RendererChoice::Gpu));
+    if (!stage.Initialised()) {
+        std::fprintf(stderr, "no window here (no display)\n");
+        return 1;
+    }
+    if (!stage.Load() || (grade != 5 && !stage.LowerTo(grade))) {
+        std::fprintf(stderr, "the stage did not load: %s\n", stage.Describe().c_str());
+        return 1;
+    }
+    SDL_Renderer* renderer = stage.Renderer();
+    for (bool trim : {true, false}) {
+        platform::Renderer::Main().SetTrimsQuads(trim);
+        platform::Renderer::Main().DrawFrame(renderer);
+        platform::Renderer::SaveTarget(renderer, prefix + (trim ? "-trimmed.png" : "-whole.png"));
+    }
+    platform::Renderer::Main().SetTrimsQuads(true);
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer, &info);
+    std::printf("drawn by %s\n", info.name ? info.name : "?");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    size_t draws = 0;
+    int frames = 600, grade = 5;
+    std::string saveSoft, saveGpu, window;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--draws" && i + 1 < argc) draws = static_cast<size_t>(std::max(0, std::atoi(argv[++i])));
+        else if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--grade" && i + 1 < argc) grade = std::atoi(argv[++i]);
+        else if (a == "--save-soft" && i + 1 < argc) saveSoft = argv[++i];
+        else if (a == "--save-gpu" && i + 1 < argc) saveGpu = argv[++i];
+        else if (a == "--window" && i + 1 < argc) window = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: vosket_fill [--draws N] [--frames N] [--grade G] [--save-soft PNG] [--save-gpu PNG]\n");
+            return 2;
+        }
+    }
+    if (!window.empty()) return CompareInWindow(window, grade);
+    testing_support::LoadedStage stage;
+    if (!stage.Load() || (grade != 5 && !stage.LowerTo(grade))) {
+        std::fprintf(stderr, "the stage did not load: %s\n", stage.Describe().c_str());
+        return 1;
+    }
+    SDL_Renderer* renderer = stage.backend().Renderer();
+    SDL_Surface* surface = stage.backend().Surface();
+    const double screen = static_cast<double>(surface->w) * surface->h;
+    const PathFigures soft = Measure(stage, frames, saveSoft, false);
+    const PathFigures softDraws = draws > 0 ? Measure(stage, frames, "", true) : PathFigures{};
+    // The same renderer without the software target: every quad goes
+    // through SDL_RenderGeometry, as on a GPU.
+    platform::SoftTarget::Detach(renderer);
+    const PathFigures gpu = Measure(stage, frames, saveGpu, true);
+    platform::SoftTarget::Attach(renderer, surface);
+    if (!stage.Ready(grade)) {
+        std::fprintf(stderr, "the stage changed meanwhile: %s\n", stage.Describe().c_str());
+        return 1;
+    }
+    std::printf("Filled pixels a frame, the loaded stage at %dx%d (%s):\n", surface->w, surface->h, stage.Describe().c_str());
+    std::printf("  software target: %.2f M px (%.2f screens), the kept backdrop copied besides: %.2f M px; %.2f ms a frame\n",
+                soft.pixels / 1e6, soft.pixels / screen, soft.copied / 1e6, soft.ms);
+    std::printf("  GPU path:        %.2f M px (%.2f screens), through SDL's renderer API\n", gpu.pixels / 1e6, gpu.pixels / screen);
+    if (draws > 0) {
+        PrintDraws("software target, without its kept picture", softDraws, frames, draws);
+        PrintDraws("GPU path", gpu, frames, draws);
+    }
+    return 0;
+}
