@@ -340,6 +340,8 @@ void UIPopupStore::OpenResultBox(const std::string& message) {
     box->SetMessageBoxType(MESSAGEBOX_CONFIRM);
     box->SetMessage(message);
     box->SetButtonConfirmText(Text(STRING_20));
+    // It comes a moment after what the player did.
+    box->HoldTouchesBriefly();
 }
 
 platform::Sequence UIPopupStore::ConfirmMessageBox() {

@@ -199,8 +199,13 @@ private:
     // Opens the named popup with the stage as parent and caller.
     Ref<UIBase> OpenPopup(const std::string& name, const Ref<UIBase>& parent);
     // A confirm-type message box with the stage's usual confirm caption.
-    void OpenConfirmBox(const Ref<UIBase>& parent, const std::string& message);
-    void OpenGameEnd(const std::string& message);
+    Ref<UIPopupBase> OpenConfirmBox(const Ref<UIBase>& parent, const std::string& message);
+    // A confirm box with a result (a purchase, an advertisement, a share)
+    // that opens a moment after what the player did: it holds touches briefly.
+    void OpenResultBox(const std::string& message);
+    // asked: the player tapped the out fire; otherwise the fire went out (or
+    // was out at the start) and the popup holds touches briefly.
+    void OpenGameEnd(const std::string& message, bool asked = false);
     std::string BurnTimeText(double seconds, int hourRow, int minuteRow, int secondRow) const;
     // "{0}sec" in the player's language: the seconds of the gauges and of the
     // firewood's gain.

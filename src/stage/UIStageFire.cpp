@@ -115,9 +115,12 @@ std::string UIStage::SecondsFormat() const {
     return format.empty() ? std::string("{0}sec") : format;
 }
 
-void UIStage::OpenGameEnd(const std::string& message) {
+void UIStage::OpenGameEnd(const std::string& message, bool asked) {
     Ref<UIBase> popup = OpenPopup("UIPopupGameEnd", self<UIBase>());
-    if (auto gameEnd = popup.As<UIPopupGameEnd>()) gameEnd->SetMessage(message);
+    auto gameEnd = popup.As<UIPopupGameEnd>();
+    if (!gameEnd) return;
+    gameEnd->SetMessage(message);
+    if (!asked) gameEnd->HoldTouchesBriefly();
 }
 
 void UIStage::RelightFire() {

@@ -79,12 +79,18 @@ void UIStage::ReceiveMessage(int nMessage, const std::string& szCallUID, int nVa
     }
 }
 
-void UIStage::OpenConfirmBox(const Ref<UIBase>& parent, const std::string& message) {
+Ref<UIPopupBase> UIStage::OpenConfirmBox(const Ref<UIBase>& parent, const std::string& message) {
     auto box = OpenPopup("UIPopupMsgBox", parent).As<UIPopupMsgBox>();
-    if (!box) return;
+    if (!box) return {};
     box->SetMessageBoxType(MESSAGEBOX_CONFIRM);
     box->SetMessage(message);
     box->SetButtonConfirmText(StringText(STRING_20));
+    return box;
+}
+
+void UIStage::OpenResultBox(const std::string& message) {
+    // It comes a moment after what the player did, or by itself.
+    if (Ref<UIPopupBase> box = OpenConfirmBox(UIMgr::Instance().CurrentUI(), message)) box->HoldTouchesBriefly();
 }
 
 platform::Sequence UIStage::BuyItemResultMessageBox(int nMessageType) {
@@ -93,21 +99,21 @@ platform::Sequence UIStage::BuyItemResultMessageBox(int nMessageType) {
     else if (nMessageType == UI_MESSAGE_MSGBOX_BUY_ITEM_FIRE_ELEMENT) message = StringText(STRING_18);
     else message = "Unknown Message Type : " + std::to_string(nMessageType);
     co_await platform::WaitSeconds(kResultBoxDelay);
-    OpenConfirmBox(UIMgr::Instance().CurrentUI(), message);
+    OpenResultBox(message);
 }
 
 platform::Sequence UIStage::ADResultMessageBox() {
     const std::string message = StringText(STRING_21);
     co_await platform::WaitSeconds(kResultBoxDelay);
     PlayClickSound(SOUND_EFF_POPUP_NOTY);
-    OpenConfirmBox(UIMgr::Instance().CurrentUI(), message);
+    OpenResultBox(message);
 }
 
 platform::Sequence UIStage::ADStopResultMessageBox() {
     const std::string message = StringText(STRING_51);
     co_await platform::WaitSeconds(kResultBoxDelay);
     PlayClickSound(SOUND_EFF_POPUP_NOTY);
-    OpenConfirmBox(UIMgr::Instance().CurrentUI(), message);
+    OpenResultBox(message);
 }
 
 void UIStage::OpenQuitQuestion() {

@@ -379,7 +379,7 @@ void UIStage::UpdateSaveNotice() {
 void UIStage::SNSShareResultCallback(platform::ShareResult result, const std::string& shareTarget) {
     Log::Info(std::string("Media Share result: ") + platform::ShareResultName(result) + " " + shareTarget);
     if (result != platform::ShareResult::Shared) return;
-    OpenConfirmBox(UIMgr::Instance().CurrentUI(), StringText(STRING_PHOTO_SHARED));
+    OpenResultBox(StringText(STRING_PHOTO_SHARED));
 }
 
 // ---------------------------------------------------------------------------

@@ -95,7 +95,7 @@ void UIStage::TapOutFire() {
                                                                       platform::Camera::main()))
         return;
     PlayClickSound(SOUND_EFF_POPUP_NOTY);
-    OpenGameEnd("");
+    OpenGameEnd("", true);
 }
 
 void UIStage::CheckEditorInput() {

@@ -283,6 +283,8 @@ void UIMgr::Update() {
 void UIMgr::PressPopupKeys() {
     Ref<UIBase> top = _stackPopup.empty() ? _currentUI : Ref<UIBase>(_stackPopup.back());
     if (!top) return;
+    // A key meant for what was there before the popup opened by itself.
+    if (!_stackPopup.empty() && _stackPopup.back()->HoldsTouches()) return;
     // An Escape that went down as the back key (nothing was open then) stays
     // the back key.
     if (platform::Input::GetKeyDown(platform::Key::Escape) && !platform::Input::GetKeyDown(platform::Key::Back))

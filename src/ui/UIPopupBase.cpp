@@ -2,7 +2,9 @@
 
 #include "game/Define.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/media/Camera.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Canvas.h"
 #include "ui/UIMgr.h"
 
@@ -27,6 +29,31 @@ void UIPopupBase::Terminate() {
 
 void UIPopupBase::CloseThisPopup() {
     if (UIMgr::Exists()) StartSequence(UIMgr::Instance().ClosePopupSequence(self<UIPopupBase>()));
+}
+
+void UIPopupBase::HoldTouchesBriefly() {
+    Ref<Object> over = FindControl("Canvas");
+    if (!over) over = _objRoot;
+    if (!over) return;
+    if (_touchHold) Object::Destroy(_touchHold);
+    // The last child draws and is hit above the rest of the popup.
+    _touchHold = Object::Create("TouchHold", over->transformRef());
+    Transform& t = _touchHold->transform();
+    t.isRect = true;
+    t.anchorMin = {0, 0};
+    t.anchorMax = {1, 1};
+    t.sizeDelta = {0, 0};
+    t.localPosition = {0, 0, 0};
+    Ref<platform::Image> cover = _touchHold->AddComponent<platform::Image>();
+    cover->color = platform::Color::Clear();
+    cover->raycastTarget = true;
+    StartSequence(LiftTouchHold(platform::Time::realtimeSinceStartup() + kUnaskedHoldSeconds));
+}
+
+platform::Sequence UIPopupBase::LiftTouchHold(double until) {
+    co_await platform::WaitUntil([until] { return platform::Time::realtimeSinceStartup() >= until - 1e-9; });
+    if (_touchHold) Object::Destroy(_touchHold);
+    _touchHold.Reset();
 }
 
 bool UIPopupBase::OnEnter() {

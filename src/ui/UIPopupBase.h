@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Sequence.h"
 #include "ui/UIBase.h"
 
 namespace Framework::UI {
@@ -23,6 +24,15 @@ public:
     // then: a popup that opened above it meanwhile stays.
     void CloseThisPopup();
 
+    // For a popup that opens without the player asking (the fire went out, a
+    // result arrived): for its first 0.3 s of real time a clear cover over it
+    // takes every touch, so a tap meant for what was under it presses
+    // nothing; a touch that began before it appeared never presses it either.
+    // Escape and Enter wait as long.
+    static constexpr double kUnaskedHoldSeconds = 0.3;
+    void HoldTouchesBriefly();
+    bool HoldsTouches() const { return static_cast<bool>(_touchHold); }
+
     int PopupID() const { return _popupIDOfThis; }
     void SetPopupID(int v) { _popupIDOfThis = v; }
 
@@ -31,6 +41,9 @@ public:
     static void SetNextPopupID(int v) { _popupID = v; }
 
 private:
+    platform::Sequence LiftTouchHold(double until);
+
+    Ref<Object> _touchHold;
     static inline int _popupID = 10;
     int _popupIDOfThis = 0;
 };

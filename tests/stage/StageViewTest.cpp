@@ -282,3 +282,71 @@ TEST_F(StageView, ATapOnTheOutFireOpensTheGameEndAgain) {
     tap(onFire);
     EXPECT_FALSE(gameEndOpen());
 }
+
+// A game end that opens by itself (the fire went out) takes no touch in its
+// first 0.3 s (nor Escape) and none that began before it appeared; one the player asked
+// for (a tap on the out fire) takes the next tap at once.
+TEST_F(StageView, AGameEndThatOpensByItselfTakesNoTouchMeantForWhatWasUnderIt) {
+    platform::InputState& in = platform::InputState::Main();
+    auto gameEnd = [] { return UIMgr::Instance().FindUIPopup(UIPopupGameEnd::kFullTypeName); };
+    auto centreOf = [](const Ref<UIPopupBase>& popup, const char* name) {
+        Ref<Object> c = popup->FindControl(name);
+        platform::Vec2 corners[4];
+        if (c) platform::RectLayout::GetWorldCorners(*c, corners);
+        return (corners[0] + corners[2]) * 0.5f;
+    };
+    auto tap = [&](platform::Vec2 at) {
+        in.TouchDown(0, at);
+        app.Frames(1);
+        in.TouchUp(0, at);
+        app.Frames(3);
+    };
+    auto goOut = [&] {
+        GameMgr::Instance().SetRemainFireTime(0);
+        for (int i = 0; i < 30 && !gameEnd(); ++i) app.Frames(1);
+    };
+    const int holdFrames = static_cast<int>(UIPopupBase::kUnaskedHoldSeconds * 60);
+
+    goOut();
+    ASSERT_TRUE(gameEnd());
+    const platform::Vec2 close = centreOf(gameEnd(), "btn_close");
+    in.KeyEvent(platform::Key::Escape, true);
+    app.Frames(1);
+    in.KeyEvent(platform::Key::Escape, false);
+    app.Frames(2);
+    EXPECT_TRUE(gameEnd()) << "Escape in the first 0.3 s";
+    tap(close);  // within its first moment
+    app.Frames(2);
+    EXPECT_TRUE(gameEnd()) << "a tap in the first 0.3 s";
+    app.Frames(holdFrames);
+    tap(close);
+    app.Frames(2);
+    EXPECT_FALSE(gameEnd()) << "after the first 0.3 s the popup is the player's";
+
+    // A finger already down where its close button will be.
+    Stage()->RelightFire();
+    app.Frames(2);
+    in.TouchDown(0, close);
+    app.Frames(1);
+    goOut();
+    ASSERT_TRUE(gameEnd());
+    app.Frames(holdFrames + 10);
+    in.TouchUp(0, close);
+    app.Frames(3);
+    EXPECT_TRUE(gameEnd()) << "a touch that began before it appeared";
+    UIMgr::Instance().CloseAllPopup();
+    app.Frames(2);
+
+    // Asked for: no hold.
+    Object* pit = Control("StoneRing");
+    ASSERT_NE(pit, nullptr);
+    platform::Vec2 corners[4];
+    platform::RectLayout::GetWorldCorners(*pit, corners);
+    tap((corners[0] + corners[2]) * 0.5f);
+    ASSERT_TRUE(gameEnd());
+    EXPECT_FALSE(gameEnd()->HoldsTouches());
+    tap(close);
+    app.Frames(2);
+    EXPECT_FALSE(gameEnd());
+    in.Reset();
+}
