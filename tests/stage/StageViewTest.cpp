@@ -223,7 +223,7 @@ TEST_F(StageView, AnOutFireShowsNoFlame) {
 }
 
 TEST_F(StageView, RainSplashesLandAroundTheFireNotOnIt) {
-    for (int i = 0; i < 4; ++i) platform::Random::Main().ForceNext(1);
+    platform::Random::Main().ForceNext(1);  // the one weather draw: rain (no forced draw is left over)
     Stage()->CheckEnvironment();
     ASSERT_EQ(Stage()->CurrWeather(), DEFINE::WEATHER_RAIN);
     // The drops' anchor: on the ground, 90 units in front of the stone
