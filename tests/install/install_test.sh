@@ -40,7 +40,15 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 if command -v appstreamcli >/dev/null; then
     appstreamcli validate --no-net "$metainfo" >/dev/null || fail "appstreamcli validate"
+else
+    fail "no appstreamcli (scripts/install-deps.sh installs Debian's appstream)"
 fi
+# What the game shows (third-party advertisements) and what each release brought.
+grep -q '<content_attribute id="money-advertising">intense</content_attribute>' "$metainfo" ||
+    fail "the content rating does not declare the advertisements"
+releases=$(grep -c '<release ' "$metainfo")
+described=$(grep -c '<release [^>]*[^/]>' "$metainfo")
+[ "$releases" -gt 0 ] && [ "$releases" = "$described" ] || fail "a release without its notes"
 
 # From an unrelated folder, through PATH, with nothing of the source tree
 # in reach but what was installed.
