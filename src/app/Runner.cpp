@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/core/UserDirs.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/media/Renderer.h"
 #include "platform/resources/DataFolderLock.h"
@@ -41,6 +42,31 @@ std::string ResolveDataDir(const std::string& requested) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     return dir.string();
+}
+
+std::string ResolveWindowFile(const std::string& requestedDataDir, const std::string& dataDir) {
+    const fs::path old = fs::path(dataDir) / "window.ini";
+    // A data folder named on the command line keeps its window with it.
+    if (!requestedDataDir.empty()) return old.string();
+    const fs::path config = platform::XdgDirectory("XDG_CONFIG_HOME", ".config");
+    if (config.empty()) return old.string();
+    const fs::path dir = config / "vosket";
+    const fs::path file = dir / "window.ini";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (fs::exists(file, ec) || !fs::exists(old, ec)) return file.string();
+    // Kept in the data folder by earlier versions: moved over once.
+    fs::rename(old, file, ec);
+    if (ec) {
+        ec.clear();
+        if (fs::copy_file(old, file, ec)) fs::remove(old, ec);
+    }
+    if (!fs::exists(file, ec)) {
+        Log::Warning("The window placement could not be moved to " + file.string() + " : kept in " + old.string());
+        return old.string();
+    }
+    Log::Info("The window placement moved to " + file.string());
+    return file.string();
 }
 
 namespace {
@@ -159,7 +185,7 @@ int RunGame(const Options& options, const char* argv0) {
 #else
         auto backend = std::make_unique<platform::SdlBackend>(options.renderer);
         backend->SetIcon("Textures/Icon/app_icon");
-        backend->RememberPlacement((fs::path(dataDir) / "window.ini").string(), options.width == 0);
+        backend->RememberPlacement(ResolveWindowFile(options.dataDir, dataDir), options.width == 0);
         engine.SetBackend(std::move(backend));
 #endif
     }

@@ -209,6 +209,40 @@ TEST(DataFolder, ARelativeXdgDataHomeIsIgnoredAndAMissingHomeComesFromTheUserDat
     EXPECT_EQ(platform::PrefStore::DefaultDirectory(), fs::path(pw->pw_dir) / ".local/share/vosket");
 }
 
+// The window's place is a setting: it lives in the config folder, where the
+// data folder's window.ini of an earlier version is moved once; a data
+// folder named on the command line keeps its own.
+TEST(DataFolder, TheWindowsPlaceLivesInTheConfigFolderAndMovesThereOnce) {
+    prefs_test::ScratchDir home;
+    ScopedEnv h("HOME", home.Path().c_str());
+    const fs::path data = home / "data";
+    fs::create_directories(data);
+    const fs::path old = data / "window.ini";
+    struct Case {
+        const char* xdg;  // XDG_CONFIG_HOME
+        fs::path config;  // the folder it stands for
+    } cases[] = {{nullptr, home / ".config/vosket"}, {"relative/config", home / ".config/vosket"},
+                 {"", home / ".config/vosket"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+        ScopedEnv x("XDG_CONFIG_HOME", c.xdg);
+        fs::remove_all(home / ".config");
+        prefs_test::WriteAll(old, "x=10\ny=20\nwidth=450\nheight=800\n");
+        EXPECT_EQ(fs::path(Framework::ResolveWindowFile("", data.string())), c.config / "window.ini");
+        EXPECT_EQ(prefs_test::ReadAll(c.config / "window.ini"), "x=10\ny=20\nwidth=450\nheight=800\n");
+        EXPECT_FALSE(fs::exists(old)) << "moved, not copied";
+        // Once there, a later window.ini in the data folder is not taken.
+        prefs_test::WriteAll(old, "stale");
+        EXPECT_EQ(fs::path(Framework::ResolveWindowFile("", data.string())), c.config / "window.ini");
+        EXPECT_NE(prefs_test::ReadAll(c.config / "window.ini"), "stale");
+        fs::remove(old);
+    }
+    ScopedEnv x("XDG_CONFIG_HOME", (home / "xdg").c_str());
+    EXPECT_EQ(fs::path(Framework::ResolveWindowFile("", data.string())), home / "xdg/vosket/window.ini");
+    EXPECT_EQ(fs::path(Framework::ResolveWindowFile(data.string(), data.string())), old)
+        << "a named data folder keeps its window";
+}
+
 TEST(EndingSignals, EverySignalThatEndsARunSavesTheLastState) {
     struct Case {
         const char* what;

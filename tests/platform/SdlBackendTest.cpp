@@ -247,6 +247,25 @@ TEST(SdlAway, NobodyLooksNothingRunsAndTheClockStands) {
     e.SetBackend(nullptr);
 }
 
+// The place kept is the frame's outer corner, where a window manager puts
+// a new window's frame: with a 22 px title bar and a 1 px side the inside
+// sits at (201, 172) for a frame at (200, 150), and that is where it opens
+// again, start after start; without a window manager nothing is taken off.
+TEST(SdlBackendPlacement, TheFrameCornerIsKeptSoTheWindowDoesNotCreepDown) {
+    struct Case {
+        int top, left;
+    } cases[] = {{22, 1}, {0, 0}, {38, 8}};
+    for (const Case& c : cases) {
+        SDL_Point frame{200, 150};
+        for (int start = 0; start < 3; ++start) {
+            const SDL_Point inside{frame.x + c.left, frame.y + c.top};  // the window manager's placing
+            frame = FrameCorner(inside, c.top, c.left);                 // what is kept at the end
+        }
+        EXPECT_EQ(frame.x, 200) << c.top << "/" << c.left;
+        EXPECT_EQ(frame.y, 150) << c.top << "/" << c.left;
+    }
+}
+
 // The window's size and place are kept between runs: a remembered place off
 // every display is dropped (the window opens centred at its size), a file
 // without a usable size is ignored, and a size asked for wins.

@@ -61,7 +61,9 @@ std::string GlRendererString() {
 }
 
 constexpr int kMinWindowW = 180, kMinWindowH = 320;
-constexpr int kIconSize = 128;
+// SDL gives the window one picture, which the desktop scales down for its
+// smaller places (the installed icons cover 16 to 512 for the launcher).
+constexpr int kIconSize = 256;
 
 // "key=value" lines; anything else is skipped.
 std::map<std::string, int> ReadIntLines(const std::string& file) {
@@ -123,6 +125,7 @@ bool SdlBackend::Init(ScreenSettings& screen) {
     SDL_SetWindowMinimumSize(window_, kMinWindowW, kMinWindowH);
     ApplyIcon();
     if (screen.fullscreen) SetFullscreen(true);
+    else if (restoreMaximised_) SDL_MaximizeWindow(window_);
     if (choice_ != RendererChoice::Soft) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
         if (screen.vSyncCount > 0) flags |= SDL_RENDERER_PRESENTVSYNC;
@@ -281,14 +284,29 @@ void SdlBackend::RestorePlacement(ScreenSettings& screen) {
     screen.width = r.w;
     screen.height = r.h;
     screen.fullscreen = get("fullscreen", 0) != 0;
+    restoreMaximised_ = get("maximized", 0) != 0;
+}
+
+SDL_Point FrameCorner(SDL_Point inner, int borderTop, int borderLeft) {
+    return {inner.x - borderLeft, inner.y - borderTop};
 }
 
 void SdlBackend::NotePlacement() {
     if (!window_ || covering_) return;
     const Uint32 flags = SDL_GetWindowFlags(window_);
-    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
-        return;
-    SDL_GetWindowPosition(window_, &normal_.x, &normal_.y);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED)) return;
+    maximised_ = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    if (maximised_) return;  // the size and place to go back to stay
+    // SDL tells where the inside of the window is; a window manager puts
+    // the frame's corner where a new window is asked to be. The frame's
+    // corner is kept, so the window opens where it was left.
+    SDL_Point inner{};
+    SDL_GetWindowPosition(window_, &inner.x, &inner.y);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = 0;
+    const SDL_Point corner = FrameCorner(inner, top, left);
+    normal_.x = corner.x;
+    normal_.y = corner.y;
     SDL_GetWindowSize(window_, &normal_.w, &normal_.h);
     placementKnown_ = true;
 }
@@ -298,7 +316,7 @@ void SdlBackend::SavePlacement() const {
     const bool fullscreen = IsFullscreen();
     std::ostringstream text;
     text << "x=" << normal_.x << "\ny=" << normal_.y << "\nwidth=" << normal_.w << "\nheight=" << normal_.h
-         << "\nfullscreen=" << (fullscreen ? 1 : 0) << "\n";
+         << "\nfullscreen=" << (fullscreen ? 1 : 0) << "\nmaximized=" << (maximised_ ? 1 : 0) << "\n";
     // Written beside and renamed over, so a crash leaves the old file whole.
     const std::string tmp = placementFile_ + ".tmp";
     {

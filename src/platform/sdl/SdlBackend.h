@@ -19,6 +19,10 @@ enum class RendererChoice { Auto, Gpu, Soft };
 // llvmpipe, softpipe, swrast).
 bool IsSoftwareRasteriser(const std::string& sdlRendererName, const std::string& glRenderer);
 
+// The outer corner of a window's frame from the corner of its inside and
+// the frame's top and left widths (0 without a window manager).
+SDL_Point FrameCorner(SDL_Point inner, int borderTop, int borderLeft);
+
 class SdlBackend : public Backend {
 public:
     explicit SdlBackend(RendererChoice choice = RendererChoice::Auto) : choice_(choice) {}
@@ -96,8 +100,13 @@ protected:
     std::string placementFile_;
     bool placementKeepsSize_ = true;
     // The last size and place of the window while neither fullscreen nor
-    // maximised, in the desktop's window coordinates.
+    // maximised, in the desktop's window coordinates: x, y is the outer
+    // corner of the frame.
     SDL_Rect normal_{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0};
+    // Maximised when last seen in a window (not fullscreen), and whether
+    // the remembered window was.
+    bool maximised_ = false;
+    bool restoreMaximised_ = false;
     bool placementKnown_ = false;
     // Fullscreen without a window manager: a borderless window over the display.
     bool covering_ = false;
