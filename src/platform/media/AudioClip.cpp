@@ -104,6 +104,21 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& file) {
     return c;
 }
 
+std::shared_ptr<AudioClip> AudioClip::Pending(const std::string& file) {
+    std::shared_ptr<AudioClip> c(new AudioClip());
+    c->file_ = file;
+    c->name_ = std::filesystem::path(file).stem().string();
+    c->pending_ = true;
+    return c;
+}
+
+void AudioClip::Arrived() {
+    if (!pending_) return;
+    pending_ = false;
+    length_ = ReadLength(file_);
+    if (length_ <= 0) Log::Warning("Audio clip length unknown : " + file_);
+}
+
 void AudioClip::SetChunk(Mix_Chunk* chunk) {
     if (chunk_ && chunk_ != chunk) Mix_FreeChunk(chunk_);
     chunk_ = chunk;

@@ -18,6 +18,12 @@ public:
 
     // Reads the file's length; nothing when the file is missing.
     static std::shared_ptr<AudioClip> LoadFile(const std::string& file);
+    // A clip whose file has not arrived yet (Pieces): it has no length and
+    // plays nothing until Arrived reads it.
+    static std::shared_ptr<AudioClip> Pending(const std::string& file);
+    bool pending() const { return pending_; }
+    // The file is in place now.
+    void Arrived();
     // Seconds of sound by the headers of an OGG Vorbis or a WAV file; 0 when
     // they cannot be read.
     static float ReadLength(const std::string& file);
@@ -41,6 +47,7 @@ private:
     float length_ = 0;
     Mix_Chunk* chunk_ = nullptr;
     bool decodeFailed_ = false;
+    bool pending_ = false;
 };
 
 }  // namespace platform

@@ -95,6 +95,8 @@ void AudioDevice::Close() {
     }
     decoded_.clear();
     ahead_.clear();
+    aheadWaiting_.clear();
+    arrivedWhileSuspended_.clear();
     freeChannels_.clear();
     suspendedChannels_.clear();
     suspended_ = false;
@@ -107,8 +109,7 @@ void AudioDevice::Close() {
 void AudioDevice::SetSuspended(bool on) {
     if (on == suspended_) return;
     suspended_ = on;
-    if (mode_ != Mode::Mixer) return;
-    if (on) {
+    if (mode_ == Mode::Mixer && on) {
         suspendedChannels_.clear();
         for (int ch = 0; ch < allocated_; ++ch)
             if (Mix_Playing(ch) && !Mix_Paused(ch)) {
@@ -117,14 +118,19 @@ void AudioDevice::SetSuspended(bool on) {
             }
         return;
     }
+    if (on) return;
     for (int ch : suspendedChannels_) Mix_Resume(ch);
     suspendedChannels_.clear();
+    std::vector<std::weak_ptr<AudioClip>> arrived;
+    arrived.swap(arrivedWhileSuspended_);
+    for (const std::weak_ptr<AudioClip>& weak : arrived)
+        if (std::shared_ptr<AudioClip> clip = weak.lock()) ClipArrived(clip);
 }
 
 Mix_Chunk* AudioDevice::ChunkFor(const std::shared_ptr<AudioClip>& clip) {
     if (!clip || mode_ != Mode::Mixer) return nullptr;
     if (clip->chunk()) return clip->chunk();
-    if (clip->decodeFailed()) return nullptr;
+    if (clip->decodeFailed() || clip->pending()) return nullptr;
     Mix_Chunk* chunk = nullptr;
     if (SDL_RWops* rw = SDL_RWFromFile(clip->file().c_str(), "rb")) chunk = Mix_LoadWAV_RW(rw, 1);
     if (!chunk) {
@@ -145,7 +151,28 @@ Mix_Chunk* AudioDevice::ChunkFor(const std::shared_ptr<AudioClip>& clip) {
 }
 
 void AudioDevice::DecodeAhead(const std::shared_ptr<AudioClip>& clip) {
-    if (clip && !clip->chunk() && !clip->decodeFailed()) ahead_.push_back(clip);
+    if (clip && clip->pending()) aheadWaiting_.push_back(clip);
+    else if (clip && !clip->chunk() && !clip->decodeFailed()) ahead_.push_back(clip);
+}
+
+void AudioDevice::ClipArrived(const std::shared_ptr<AudioClip>& clip) {
+    if (!clip || clip->pending()) return;
+    if (suspended_) {
+        // Nobody hears the game now: it starts when the game is seen again.
+        arrivedWhileSuspended_.push_back(clip);
+        return;
+    }
+    bool ahead = false;
+    std::erase_if(aheadWaiting_, [&](const std::weak_ptr<AudioClip>& weak) {
+        std::shared_ptr<AudioClip> c = weak.lock();
+        if (c == clip) ahead = true;
+        return !c || c == clip;
+    });
+    if (ahead) DecodeAhead(clip);
+    // Play() tracks the source again: walk a copy.
+    const std::vector<AudioSource*> sources = sounding_;
+    for (AudioSource* source : sources)
+        if (std::find(sounding_.begin(), sounding_.end(), source) != sounding_.end()) source->StartArrived(clip);
 }
 
 bool AudioDevice::DecodeNextAhead() {

@@ -45,6 +45,10 @@ public:
     void DecodeAhead(const std::shared_ptr<AudioClip>& clip);
     // Decodes the next clip waiting; false when none is left to decode.
     bool DecodeNextAhead();
+    // A clip whose file has just arrived: the sources that were asked to
+    // play it start it now, from its start (Play); one asked to decode
+    // ahead is decoded ahead.
+    void ClipArrived(const std::shared_ptr<AudioClip>& clip);
 
     // Channels for sources; a channel number is valid only while the
     // generation it was handed out in lasts.
@@ -79,6 +83,8 @@ private:
     std::vector<int> freeChannels_;
     std::vector<std::weak_ptr<AudioClip>> decoded_;
     std::deque<std::weak_ptr<AudioClip>> ahead_;
+    std::vector<std::weak_ptr<AudioClip>> aheadWaiting_;  // asked ahead before their file arrived
+    std::vector<std::weak_ptr<AudioClip>> arrivedWhileSuspended_;
     std::vector<AudioSource*> sounding_;
     bool suspended_ = false;
     std::vector<int> suspendedChannels_;  // the channels the suspension paused

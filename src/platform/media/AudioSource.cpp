@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/media/AudioDevice.h"
 #include "platform/resources/Assets.h"
+#include "platform/resources/Pieces.h"
 #include "platform/resources/Template.h"
 
 namespace platform {
@@ -61,6 +62,12 @@ void AudioSource::Play() {
     startTime_ = Clock::Main().time;
     AudioDevice& device = AudioDevice::Main();
     device.Track(this);
+    awaiting_ = clip_->pending();
+    if (awaiting_) {
+        Pieces& pieces = Pieces::Main();
+        pieces.Want(pieces.PieceOf(clip_->file()));
+        return;
+    }
     if (device.EnsureOpen() != AudioDevice::Mode::Mixer) return;
     Mix_Chunk* chunk = device.ChunkFor(clip_);
     if (!chunk) return;
@@ -73,11 +80,21 @@ void AudioSource::Play() {
     Mix_PlayChannel(channel_, chunk, playLoops_ ? -1 : 0);
 }
 
+void AudioSource::StartArrived(const std::shared_ptr<AudioClip>& clip) {
+    // A paused source starts when it is unpaused.
+    if (clip != clip_ || !awaiting_ || state_ != State::Playing) return;
+    const bool loops = loop_;
+    loop_ = playLoops_;  // the loop flag it was asked to play with
+    Play();
+    loop_ = loops;
+}
+
 void AudioSource::Stop() {
     // Stopped because it went inactive (the frame's end does that): whenever
     // it is active again, that is a wake-up, even on the very next frame.
     if (!isActiveAndEnabled()) lastActiveFrame_ = -2;
     state_ = State::Stopped;
+    awaiting_ = false;
     AudioDevice::Main().Untrack(this);
     if (UsableChannel(channel_, channelGeneration_)) Mix_HaltChannel(channel_);
 }
@@ -93,6 +110,11 @@ void AudioSource::UnPause() {
     if (state_ != State::Paused) return;
     startTime_ = Clock::Main().time - pausedAt_;
     state_ = State::Playing;
+    if (awaiting_) {
+        // Its clip arrived while it was paused: it starts now.
+        if (!clip_->pending()) StartArrived(clip_);
+        return;
+    }
     if (UsableChannel(channel_, channelGeneration_)) Mix_Resume(channel_);
 }
 
@@ -112,7 +134,7 @@ bool AudioSource::ClockSaysPlaying() const {
 }
 
 bool AudioSource::isPlaying() const {
-    if (state_ != State::Playing || !clip_ || !isActiveAndEnabled()) return false;
+    if (state_ != State::Playing || !clip_ || awaiting_ || !isActiveAndEnabled()) return false;
     if (AudioDevice::Main().mixing()) {
         if (!UsableChannel(channel_, channelGeneration_) || !clip_->chunk()) return false;
         return Mix_Playing(channel_) != 0 && Mix_GetChunk(channel_) == clip_->chunk();

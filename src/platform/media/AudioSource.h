@@ -42,8 +42,14 @@ public:
     }
 
     // Plays the clip from its start (nothing without a clip, or while the
-    // source or its object is inactive).
+    // source or its object is inactive). A clip whose file has not arrived
+    // yet is waited for: the source is silent and not playing, the host is
+    // told the game wants it, and the clip starts from its start when it
+    // arrives, unless the source was stopped, paused or given another clip
+    // meanwhile.
     void Play();
+    // The audio device's call when clip has arrived.
+    void StartArrived(const std::shared_ptr<AudioClip>& clip);
     void Stop();
     // Pause freezes the position; UnPause goes on from there.
     void Pause();
@@ -78,6 +84,7 @@ private:
 
     State state_ = State::Stopped;
     bool playLoops_ = false;   // the loop flag the current play started with
+    bool awaiting_ = false;    // asked to play before its clip's file arrived
     double startTime_ = 0;     // game clock at the start of the play
     double pausedAt_ = 0;      // position when paused
     int channel_ = -1;         // mixer channel, once one was needed

@@ -1,13 +1,33 @@
 #include "platform/resources/Assets.h"
 
 #include "platform/core/Log.h"
+#include "platform/media/AudioDevice.h"
+#include "platform/resources/Pieces.h"
 #include "platform/resources/ResourceStore.h"
 
 namespace platform {
 
 Assets& Assets::Main() {
     static Assets assets;
+    static const int listener = Pieces::Main().AddArrivalListener(
+        [](const std::string&, const std::set<std::string>& files) { Assets::Main().PieceArrived(files); });
+    (void)listener;
     return assets;
+}
+
+void Assets::PieceArrived(const std::set<std::string>& files) {
+    std::vector<std::shared_ptr<AudioClip>> arrived;
+    std::erase_if(waitingClips_, [&](const std::weak_ptr<AudioClip>& weak) {
+        std::shared_ptr<AudioClip> clip = weak.lock();
+        if (!clip) return true;
+        if (!files.count(clip->file())) return false;
+        arrived.push_back(clip);
+        return true;
+    });
+    for (const std::shared_ptr<AudioClip>& clip : arrived) {
+        clip->Arrived();
+        AudioDevice::Main().ClipArrived(clip);
+    }
 }
 
 std::shared_ptr<const Template> Assets::LoadTemplate(const std::string& path) {
@@ -37,8 +57,16 @@ std::shared_ptr<Texture> Assets::LoadTexture(const std::string& path) {
 std::shared_ptr<AudioClip> Assets::LoadClip(const std::string& path) {
     auto it = clips_.find(path);
     if (it != clips_.end()) return it->second;
-    auto file = ResourceStore::Main().Resolve(path, {".ogg", ".wav"});
-    if (!file) return nullptr;
+    const ResourceStore& store = ResourceStore::Main();
+    auto file = store.Resolve(path, {".ogg", ".wav"});
+    if (!file) {
+        auto later = store.ResolvePending(path, {".ogg", ".wav"});
+        if (!later) return nullptr;
+        auto waiting = AudioClip::Pending(later->string());
+        waitingClips_.push_back(waiting);
+        clips_[path] = waiting;
+        return waiting;
+    }
     auto c = AudioClip::LoadFile(file->string());
     if (c) clips_[path] = c;
     return c;

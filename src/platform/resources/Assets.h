@@ -3,7 +3,9 @@
 // templates, textures, audio clips, animation clips and materials.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -35,6 +37,8 @@ public:
 
     std::shared_ptr<const Template> LoadTemplate(const std::string& path);
     std::shared_ptr<Texture> LoadTexture(const std::string& path);
+    // A clip a piece still has to bring (Pieces) comes back waiting; it is
+    // completed, and the sources that play it start, when the piece arrives.
     std::shared_ptr<AudioClip> LoadClip(const std::string& path);
     std::shared_ptr<const AnimationClipData> LoadAnimationClip(const std::string& path);
     std::shared_ptr<const MaterialData> LoadMaterial(const std::string& path);
@@ -47,11 +51,14 @@ public:
     size_t TemplateCount() const { return templates_.size(); }
 
 private:
+    void PieceArrived(const std::set<std::string>& files);
     std::map<std::string, std::shared_ptr<const Template>> templates_;
     std::map<std::string, std::shared_ptr<Texture>> textures_;
     std::map<std::string, std::shared_ptr<AudioClip>> clips_;
     std::map<std::string, std::shared_ptr<const AnimationClipData>> anims_;
     std::map<std::string, std::shared_ptr<const MaterialData>> materials_;
+    // Clips handed out before their file arrived, also once dropped from the cache.
+    std::vector<std::weak_ptr<AudioClip>> waitingClips_;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/resources/Pieces.h"
 
 namespace fs = std::filesystem;
 
@@ -59,6 +60,22 @@ std::optional<fs::path> ResourceStore::Resolve(std::string_view path,
             }
             return candidate;
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<fs::path> ResourceStore::ResolvePending(std::string_view path,
+                                                      std::initializer_list<std::string_view> extensions) const {
+    const Pieces& pieces = Pieces::Main();
+    if (!pieces.AnyPending() || !IsSafePath(path)) return std::nullopt;
+    fs::path base = root_ / fs::path(std::string(path));
+    std::string ext = base.extension().string();
+    for (std::string_view e : extensions)
+        if (!ext.empty() && ext == e && !pieces.PieceOf(base.string()).empty()) return base;
+    for (std::string_view e : extensions) {
+        fs::path candidate = base;
+        candidate += std::string(e);
+        if (!pieces.PieceOf(candidate.string()).empty()) return candidate;
     }
     return std::nullopt;
 }

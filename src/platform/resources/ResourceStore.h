@@ -28,6 +28,12 @@ public:
     std::optional<std::filesystem::path> Resolve(std::string_view path,
                                                  std::initializer_list<std::string_view> extensions) const;
 
+    // The file a piece that has not arrived yet brings for path (Pieces), or
+    // nothing: what loaders hand out as waiting instead of a miss. Refused
+    // paths give nothing (Resolve has logged them).
+    std::optional<std::filesystem::path> ResolvePending(std::string_view path,
+                                                        std::initializer_list<std::string_view> extensions) const;
+
     // Whole file as text (".xml", ".txt" or ".json").
     std::optional<std::string> ReadText(std::string_view path) const;
     // Whole file as bytes, for any extension list.
