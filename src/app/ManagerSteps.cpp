@@ -15,18 +15,6 @@ namespace Framework {
 
 using Root = platform::Ref<platform::Transform>;
 
-namespace {
-const char* FontLanguage(DEFINE::eLanguage lang) {
-    switch (lang) {
-        case DEFINE::LANG_KOR: return "ko";
-        case DEFINE::LANG_JPN: return "ja";
-        case DEFINE::LANG_CHN_SIMPLE: return "zh-Hans";
-        case DEFINE::LANG_CHN_TRADITIONAL: return "zh-Hant";
-        default: return "en";
-    }
-}
-}  // namespace
-
 const std::vector<ManagerStep>& StartupManagerSteps() {
     static const std::vector<ManagerStep> steps = {
         {6, "SceneMgr", "GameApp Awake() - SceneMgr Init fail!",
@@ -58,7 +46,7 @@ const std::vector<ManagerStep>& StartupManagerSteps() {
              game.LoadData();
              game.InitShopItem();
              // Han characters take the forms of the language the game runs in.
-             platform::FontLibrary::Main().SetPreferredLanguage(FontLanguage(game.Language()));
+             platform::FontLibrary::Main().SetPreferredLanguage(DEFINE::FontLanguage(game.Language()));
              return true;
          }},
         {11, "UIMgr", "GameApp Awake() - UIMgr Load Files fail!",

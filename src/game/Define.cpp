@@ -43,4 +43,14 @@ void stBuff::Init() {
     for (ImageRef& image : _imgBuff) image.Reset();
 }
 
+const char* FontLanguage(eLanguage lang) {
+    switch (lang) {
+        case LANG_KOR: return "ko";
+        case LANG_JPN: return "ja";
+        case LANG_CHN_SIMPLE: return "zh-Hans";
+        case LANG_CHN_TRADITIONAL: return "zh-Hant";
+        default: return "en";
+    }
+}
+
 }  // namespace Framework::DEFINE

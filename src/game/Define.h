@@ -188,6 +188,9 @@ enum eLanguage : int32_t {
     LANG_VIT = 9,
     LANG_NUM = 10,
 };
+// The language tag the text layer takes for the forms of Chinese
+// characters ("ko", "ja", "zh-Hans", "zh-Hant"; "en" for the others).
+const char* FontLanguage(eLanguage lang);
 
 enum eOption : int32_t {
     OPTION_SOUND_BGM = 0,

@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Text.h"
 #include "scene/ClassRegistry.h"
 #include "sound/SoundMgr.h"
 #include "ui/LocalizationMgr.h"
@@ -130,6 +131,8 @@ void UIPopupOption::DropdownLanguageValueChange(int nValue) {
     game.SetLanguage(static_cast<eLanguage>(nValue));
     game.SaveLang();
     game.SetLanguage(running);
+    // The choice applies at the next start, which must have its faces.
+    platform::FontLibrary::Main().PrepareLanguage(FontLanguage(static_cast<eLanguage>(nValue)));
 }
 
 void UIPopupOption::OnDeveloperClick() {

@@ -53,6 +53,8 @@ private:
     std::optional<std::filesystem::path> Prepare(const std::string& path, Color background, MovieControlMode mode);
     void StartDriver();
     void ReleaseDecoder();
+    // The browser's video has ended, failed or outlasted its length.
+    bool OverInBrowser();
 
     std::unique_ptr<Decoder> decoder_;
     // Headless: the file, decoded only when a frame is drawn (a screenshot).
@@ -60,6 +62,7 @@ private:
     bool playing_ = false;
     bool canceled_ = false;
     bool headless_ = false;
+    bool canceledWhileHeld_ = false;  // a touch while the end waited for pieces
     double duration_ = 0;
     double startTime_ = 0;
     double lastTick_ = -1;

@@ -7,8 +7,10 @@
 
 #include <array>
 #include <filesystem>
+#include <set>
 
 #include "platform/core/Log.h"
+#include "platform/resources/Pieces.h"
 
 namespace platform {
 
@@ -36,6 +38,16 @@ std::string PackedFile(const std::string& family, bool bold) {
 
 FontLibrary::FontLibrary() {
     if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("Text engine failed : ") + TTF_GetError());
+    // A language's faces arrive after the start (over the base faces of the
+    // same name, or beside them): every open face and every choice made is
+    // forgotten before any glyph is read again. Nothing is drawn in a
+    // language before its faces are there (the intro waits for them).
+    Pieces::Main().AddArrivalListener([this](const std::string& piece, const std::set<std::string>&) {
+        if (piece.rfind("fonts-", 0) != 0) return;
+        Clear();
+        families_.clear();
+        byCodePoint_.clear();
+    });
 }
 
 FontLibrary::~FontLibrary() { Clear(); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/resources/Pieces.h"
 
 namespace platform {
 
@@ -128,6 +129,9 @@ const char* HarfBuzzScript(Script s) {
     }
 }
 
+// The piece that brings a language's own faces where they stream in.
+std::string FontPiece(const std::string& lang) { return "fonts-" + lang; }
+
 std::string HanFamily(const std::string& lang) {
     if (lang == "ja") return "Noto Sans CJK JP";
     if (lang == "ko") return "Noto Sans CJK KR";
@@ -150,10 +154,13 @@ void FontLibrary::Clear() {
 }
 
 void FontLibrary::SetPreferredLanguage(const std::string& lang) {
+    Pieces::Main().Want(FontPiece(lang));
     if (lang == language_) return;
     language_ = lang;
     byCodePoint_.clear();
 }
+
+void FontLibrary::PrepareLanguage(const std::string& lang) { Pieces::Main().Prefetch(FontPiece(lang)); }
 
 FontFace FontLibrary::FaceFor(char32_t cp, Script script, bool bold) {
     auto key = std::make_tuple(cp, bold, static_cast<int>(script));

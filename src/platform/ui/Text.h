@@ -50,8 +50,13 @@ public:
     // Which forms Chinese characters take when the text itself does not say
     // (kana mean Japanese, hangul Korean): "ja", "ko", "zh-Hans", "zh-Hant";
     // anything else prefers Simplified Chinese forms.
+    // Where the faces stream in (the browser build), the game now wants the
+    // faces of lang (the piece "fonts-" + lang, when there is one).
     void SetPreferredLanguage(const std::string& lang);
     const std::string& preferredLanguage() const { return language_; }
+    // The next start runs in lang: where the faces stream in, those of lang
+    // may be fetched ahead. Nothing changes for this run.
+    void PrepareLanguage(const std::string& lang);
 
     // A face that has cp, preferring the family of the script (fontconfig
     // charset match). Invalid when no installed font has it.

@@ -42,6 +42,11 @@ int vosket_page_movie_state(void);
 // The movie is over (ended or canceled): the video goes.
 void vosket_page_movie_stop(void);
 
+// The game wants a piece that has not arrived (Pieces): now (1: it waits for
+// it, and the page says so until it comes) or for a later start (0: the page
+// may fetch it ahead). The page answers with vosket_web_piece_arrived.
+void vosket_page_piece_wanted(const char* piece, int now);
+
 // Opens the phone's picker for pick `serial`; 1 when it opened. The page
 // answers with vosket_web_photo_picked.
 int vosket_page_pick_photo(int serial);
@@ -62,6 +67,9 @@ VOSKET_FROM_PAGE void vosket_web_shared(int serial, int result);
 // The answer for pick `serial`: the picked file, copied into the file
 // system, or "" when cancelled.
 VOSKET_FROM_PAGE void vosket_web_photo_picked(int serial, const char* path);
+
+// Every file of the piece is in the file system now.
+VOSKET_FROM_PAGE void vosket_web_piece_arrived(const char* piece);
 
 // Automation (window.vosket). The texts returned stay valid until the next
 // call of these.

@@ -36,6 +36,10 @@ mergeInto(LibraryManager.library, {
     if (Module.vosketPage) Module.vosketPage.movieStop();
   },
 
+  vosket_page_piece_wanted: function (piece, now) {
+    if (Module.vosketPage && Module.vosketPage.pieceWanted) Module.vosketPage.pieceWanted(UTF8ToString(piece), !!now);
+  },
+
   vosket_page_pick_photo: function (serial) {
     return Module.vosketPage ? Module.vosketPage.pickPhoto(serial) : 0;
   },

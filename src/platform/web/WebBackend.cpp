@@ -62,6 +62,7 @@ bool WebBackend::Init(ScreenSettings& screen) {
     if (cssW >= 1 && cssH >= 1)
         BackingSize(cssW, cssH, emscripten_get_device_pixel_ratio(), screen.width, screen.height);
     if (!SdlBackend::Init(screen)) return false;
+    LoadPieces();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     storeWrites_ = PrefStore::Main().WriteCount();
     return true;

@@ -53,6 +53,8 @@ public:
     static void SetHidden(bool hidden);
     // Hands a finished write of the data folder on to IndexedDB.
     static void PersistData();
+    // The files the page brings after the start (WebPieces.cpp).
+    static void LoadPieces();
 
 protected:
     Uint32 WindowFlags() const override { return 0; }

@@ -15,6 +15,7 @@
 #include "platform/media/Mp4Duration.h"
 #include "platform/media/Renderer.h"
 #include "platform/media/SoftTarget.h"
+#include "platform/resources/Pieces.h"
 #include "platform/resources/ResourceStore.h"
 #include "platform/web/PageBridge.h"
 
@@ -46,6 +47,7 @@ bool MoviePlayer::Play(const std::string& path, Color background, MovieControlMo
     duration_ = ProbeDuration(file->string());
     if (duration_ <= 0) Log::Warning("Movie cannot be read : " + path);
     startTime_ = Time::realtimeSinceStartup();
+    canceledWhileHeld_ = false;
     decoder_ = std::make_unique<Decoder>();
     if (!vosket_page_movie_play(file->c_str(), background.r, background.g, background.b)) decoder_->failed = true;
     playing_ = true;
@@ -65,28 +67,31 @@ bool MoviePlayer::Play(const std::string& path, Color background, MovieControlMo
 
 void MoviePlayer::Tick() {
     if (!playing_) return;
-    if (CancelRequested()) {
-        Finish(true);
-        return;
-    }
     // The browser draws the video by itself: the frames meanwhile have
     // time for the sounds waiting to be decoded, one a frame.
     AudioDevice::Main().DecodeNextAhead();
+    bool canceled = CancelRequested();
+    if (!canceled && !OverInBrowser()) return;
+    // What the game wants before it goes on (the faces of its language) is
+    // waited for on the movie's last picture, while the page says so.
+    canceledWhileHeld_ = canceledWhileHeld_ || canceled;
+    if (!Pieces::Main().Waiting().empty()) return;
+    Finish(canceledWhileHeld_);
+}
+
+bool MoviePlayer::OverInBrowser() {
     const double elapsed = Time::realtimeSinceStartup() - startTime_;
     if (!decoder_->failed) {
         const int state = vosket_page_movie_state();
-        if (state == 1) {
-            Finish(false);
-            return;
-        }
+        if (state == 1) return true;
         if (state == 2) {
             Log::Warning("Movie cannot be played : the browser could not decode it");
             decoder_->failed = true;
         } else if (elapsed < duration_ + kStartGrace) {
-            return;
+            return false;
         }
     }
-    if (elapsed >= duration_) Finish(false);
+    return elapsed >= duration_;
 }
 
 }  // namespace platform
