@@ -72,7 +72,7 @@ function(vosket_web_site target)
         "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n")
 
     # The Noto faces subset to the characters of the tables, templates and
-    # the game's fixed texts.
+    # the game's fixed texts: a base set and one per CJK language.
     file(GLOB_RECURSE text_sources CONFIGURE_DEPENDS
         "${CMAKE_SOURCE_DIR}/resources/*.xml" "${CMAKE_SOURCE_DIR}/src/*.cpp" "${CMAKE_SOURCE_DIR}/src/*.h")
     set(fonts "${CMAKE_BINARY_DIR}/fonts")
@@ -82,14 +82,25 @@ function(vosket_web_site target)
         DEPENDS ${text_sources} "${CMAKE_SOURCE_DIR}/scripts/web/subset_fonts.py"
         COMMENT "Subsetting the Noto faces to the game's characters"
         VERBATIM)
-    add_custom_target(web_fonts DEPENDS "${fonts}/.stamp")
-    add_dependencies(${target} web_fonts)
 
-    # resources/ (notes left behind) and the fonts, packed into vosket.data
-    # at /resources and /fonts; the game relinks when one of them changes.
+    # resources/ (notes left behind) as a phone fetches it: sounds and the
+    # movie re-encoded for the web, what the first stage needs packed into
+    # vosket.data (at /resources, /fonts and /pieces.txt), the rest as
+    # pieces in site/pieces/ that the page fetches while the player plays.
+    # The game relinks when any of it changes.
     file(GLOB_RECURSE resource_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/resources/*")
     list(FILTER resource_files EXCLUDE REGEX "\\.md$")
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${resource_files} "${fonts}/.stamp")
+    set(staged "${CMAKE_BINARY_DIR}/staged")
+    add_custom_command(OUTPUT "${staged}/.stamp"
+        COMMAND "${VOSKET_PYTHON}" "${CMAKE_SOURCE_DIR}/scripts/web/stage_resources.py"
+            "${CMAKE_SOURCE_DIR}" "${fonts}" "${staged}" "${site}"
+        COMMAND "${CMAKE_COMMAND}" -E touch "${staged}/.stamp"
+        DEPENDS ${resource_files} "${fonts}/.stamp" "${CMAKE_SOURCE_DIR}/scripts/web/stage_resources.py"
+        COMMENT "The resources for the web: re-encoded, split into the start and the pieces after it"
+        VERBATIM)
+    add_custom_target(web_resources DEPENDS "${staged}/.stamp")
+    add_dependencies(${target} web_resources)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${staged}/.stamp")
 
     # The bridge to the page (PageBridge.h): the game's calls to the page in
     # one JavaScript library, the page's calls into the game exported by the
@@ -118,10 +129,9 @@ function(vosket_web_site target)
         "SHELL:--js-library ${bridge}.js"
         -lidbfs.js
         "@${CMAKE_BINARY_DIR}/runtime-helpers.rsp"
-        "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
-        "SHELL:--preload-file ${fonts}@/fonts"
-        "SHELL:--exclude-file *.md"
-        "SHELL:--exclude-file .stamp")
+        "SHELL:--preload-file ${staged}/start/resources@/resources"
+        "SHELL:--preload-file ${staged}/start/fonts@/fonts"
+        "SHELL:--preload-file ${staged}/start/pieces.txt@/pieces.txt")
 
     file(GLOB page_sources CONFIGURE_DEPENDS "${page}/*")
     set(icon "${CMAKE_SOURCE_DIR}/resources/Textures/Icon/app_icon.svg")

@@ -4,7 +4,9 @@ the page, the web app manifest and its icons (every size, rendered from the
 game's icon, and a full-bleed maskable one on the night sky), and the
 service worker, whose cache is named by a key of
 every file it keeps, with each file's digest so that an install never keeps
-a mix of two builds. Prints what a phone fetches, raw and compressed.
+a mix of two builds; beside each file that compresses, its brotli (.br) and
+gzip (.gz) copies for hosts that serve them. Prints what a phone fetches
+before the stage, raw and compressed (MB = 10^6 bytes).
 
     finish_site.py SITE PAGE ICON    (PAGE: the page's own files; ICON: an SVG)
 """
@@ -22,10 +24,15 @@ ICON_SIZES = (48, 72, 96, 128, 144, 152, 180, 192, 256, 384, 512)
 # The night palette: the sky's top and bottom.
 NIGHT_DEEP = "#0d1030"
 NIGHT_HIGH = "#2a2050"
-# Fetched before the stage: what the page needs to start the game.
-START_FILES = ("index.html", "page.js", "vosket.js", "vosket.wasm", "vosket.data")
-BUDGET_TOTAL = 12 * 1000 * 1000
+# Fetched before the stage: what the page needs to start the game (a player
+# of a language with a face of its own fetches that piece too).
+START_FILES = ("index.html", "logo.jpg", "page.js", "vosket.js", "vosket.wasm", "vosket.data", "pieces.json",
+               "manifest.webmanifest", "icons/icon-192.png")
+BUDGET_TOTAL = 2 * 1000 * 1000
 BUDGET_WASM = 6 * 1000 * 1000
+# Compressed copies are kept where they save at least this share.
+COMPRESSED_SHARE = 0.95
+ENCODINGS = (".br", ".gz")
 
 
 def write_atomic(path: Path, data: bytes) -> None:
@@ -97,14 +104,37 @@ def manifest(icons: list, masked: list) -> bytes:
     return (json.dumps(data, indent=2) + "\n").encode()
 
 
-def sizes(site: Path, name: str) -> tuple:
-    raw = (site / name).read_bytes()
-    gz = len(gzip.compress(raw, compresslevel=6, mtime=0))  # as serve.py sends it
-    br = None
+def compress(path: Path) -> None:
+    """path.br and path.gz, where they are smaller by enough; none else."""
+    raw = path.read_bytes()
+    made = {".gz": lambda: gzip.compress(raw, compresslevel=9, mtime=0)}
     if shutil.which("brotli"):
-        br = len(subprocess.run(["brotli", "-c", "-q", "9", str(site / name)], check=True,
-                                capture_output=True).stdout)
-    return len(raw), gz, br
+        made[".br"] = lambda: subprocess.run(["brotli", "-c", "-q", "11", str(path)], check=True,
+                                             capture_output=True).stdout
+    for ext in ENCODINGS:
+        out = path.with_name(path.name + ext)
+        if ext not in made:
+            continue
+        if out.is_file() and out.stat().st_mtime_ns >= path.stat().st_mtime_ns:
+            continue
+        body = made[ext]()
+        if len(body) <= COMPRESSED_SHARE * len(raw):
+            write_atomic(out, body)
+        elif out.exists():
+            out.unlink()
+
+
+def sizes(site: Path, name: str) -> tuple:
+    """Raw, gzip and brotli bytes as the site serves the file (the raw size
+    where it keeps no compressed copy)."""
+    path = site / name
+    raw = path.stat().st_size
+    served = []
+    for ext in ENCODINGS:
+        copy = path.with_name(path.name + ext)
+        served.append(copy.stat().st_size if copy.is_file() else raw)
+    br, gz = served
+    return raw, gz, br
 
 
 def main() -> int:
@@ -130,36 +160,53 @@ def main() -> int:
     page_template = (web / "index.html").read_bytes()
     kept = sorted(str(p.relative_to(site)) for p in site.rglob("*")
                   if p.is_file() and p.name not in ("index.html", "sw.js", "build.txt")
-                  and not p.name.startswith(".") and not p.name.endswith(".tmp"))
+                  and not p.name.startswith(".") and not p.name.endswith((".tmp",) + ENCODINGS))
     key = hashlib.sha256(page_template)
     for name in kept:
         key.update(name.encode() + b"\0" + hashlib.sha256((site / name).read_bytes()).digest())
     build = key.hexdigest()[:16]
     write_atomic(site / "index.html", page_template.replace(b"@BUILD@", build.encode()))
 
+    # Pieces fetched only when the game asks (another language's faces) are
+    # kept once they have come; the rest is kept when the worker installs.
+    asked = set()
+    if (site / "pieces.json").is_file():
+        listing = json.loads((site / "pieces.json").read_text(encoding="utf-8"))["pieces"]
+        asked = {p["url"] for p in listing if p["when"] == "asked"}
     digests = {"./": hashlib.sha256((site / "index.html").read_bytes()).hexdigest()}
+    later = {}
     for name in kept:
-        digests[name] = hashlib.sha256((site / name).read_bytes()).hexdigest()
+        (later if name in asked else digests)[name] = hashlib.sha256((site / name).read_bytes()).hexdigest()
     worker = (web / "sw.js").read_text(encoding="utf-8")
     worker = worker.replace("@BUILD@", build).replace("@FILES@", json.dumps(digests, indent=2))
+    worker = worker.replace("@LATER@", json.dumps(later, indent=2))
     write_atomic(site / "sw.js", worker.encode())
     (site / "build.txt").write_text(build + "\n")
+    for name in kept + ["index.html", "sw.js"]:
+        compress(site / name)
 
     total_raw = total_gz = total_br = 0
-    print(f"site: build {build} in {site}")
+    print(f"site: build {build} in {site} (MB = 10^6 bytes, as served)")
     for name in START_FILES:
         raw, gz, br = sizes(site, name)
         total_raw += raw
         total_gz += gz
-        total_br += br or gz
-        brtext = f", brotli {br / 1e6:.2f} MB" if br is not None else ""
-        print(f"site:   {name:15} {raw / 1e6:6.2f} MB, gzip {gz / 1e6:.2f} MB{brtext}")
+        total_br += br
+        print(f"site:   {name:20} {raw / 1e6:6.3f} MB, gzip {gz / 1e6:.3f} MB, brotli {br / 1e6:.3f} MB")
         if name == "vosket.wasm" and gz > BUDGET_WASM:
             print(f"site: WARNING the wasm is over {BUDGET_WASM / 1e6:.0f} MB compressed", file=sys.stderr)
-    print(f"site: before the stage {total_raw / 1e6:.2f} MB, gzip {total_gz / 1e6:.2f} MB, "
-          f"brotli {total_br / 1e6:.2f} MB")
-    if total_gz > BUDGET_TOTAL:
-        print(f"site: WARNING over the {BUDGET_TOTAL / 1e6:.0f} MB budget compressed", file=sys.stderr)
+    print(f"site: before the stage {total_raw / 1e6:.3f} MB, gzip {total_gz / 1e6:.3f} MB, "
+          f"brotli {total_br / 1e6:.3f} MB")
+    most_gz = most_br = 0
+    for url in sorted(asked):
+        raw, gz, br = sizes(site, url)
+        most_gz, most_br = max(most_gz, gz), max(most_br, br)
+        print(f"site:   + {url:25} {raw / 1e6:6.3f} MB, gzip {gz / 1e6:.3f} MB, brotli {br / 1e6:.3f} MB "
+              "(in its language)")
+    print(f"site: before the stage in the costliest language: gzip {(total_gz + most_gz) / 1e6:.3f} MB, "
+          f"brotli {(total_br + most_br) / 1e6:.3f} MB")
+    if total_br + most_br > BUDGET_TOTAL:
+        print(f"site: WARNING over the {BUDGET_TOTAL / 1e6:.0f} MB budget (brotli)", file=sys.stderr)
     return 0
 
 

@@ -1,14 +1,29 @@
 #!/usr/bin/python3
 """The Noto faces of the browser build, subset to the characters the game
-shows: every character of the tables and templates under resources/ and of
-the texts fixed in the game's sources (the Korean quit and share texts), plus
-printable ASCII. Writes OUT/<family without spaces>-<Regular|Bold>.<ext>,
-the names the game's packed-font matching looks for.
+shows, one set of faces for every start and one more for each language that
+writes in Chinese characters, kana or hangul:
+
+    OUT/base/<face>    the faces every start may need (all but the Japanese
+                       and Traditional Chinese ones), with the characters of
+                       every text that is not in one of those languages (the
+                       templates, the game's fixed Korean texts, every
+                       language's name, printable ASCII)
+    OUT/<lang>/<face>  the face that language's Chinese characters take
+                       (ja, ko, zh-Hans, zh-Hant), with the base characters
+                       and that language's texts
+
+A text column of the tables lists its languages in its header ("en, ko,
+ja, ..."); each <value> of a <language> cell is that language's text. Face
+files are named <family without spaces>-<Regular|Bold>.<ext>, the names the
+game's packed-font matching looks for: a language's folder replaces the base
+face of the same name.
 
     subset_fonts.py OUT SOURCE_ROOT
 """
 import os
+import re
 import sys
+import xml.etree.ElementTree as ET
 from pathlib import Path
 
 from fontTools import subset
@@ -16,6 +31,8 @@ from fontTools.ttLib import TTCollection, TTFont
 
 NOTO_CORE = Path("/usr/share/fonts/truetype/noto")
 NOTO_CJK = Path("/usr/share/fonts/opentype/noto")
+# The languages whose texts take a face of their own, and that face's region.
+OWN_FACE = {"ja": "JP", "ko": "KR", "zh-Hans": "SC", "zh-Hant": "TC"}
 # (family, weight, file, face index in a collection)
 FACES = [
     ("Noto Sans", "Regular", NOTO_CORE / "NotoSans-Regular.ttf", None),
@@ -26,23 +43,107 @@ FACES = [
 for weight in ("Regular", "Bold"):
     for index, region in enumerate(("JP", "KR", "SC", "TC")):
         FACES.append((f"Noto Sans CJK {region}", weight, NOTO_CJK / f"NotoSansCJK-{weight}.ttc", index))
+# What stands in for a malformed byte, and the no-break and ideographic spaces.
+ALWAYS = {chr(c) for c in range(0x20, 0x7F)} | {"\ufffd", "\u00a0", "\u3000"}
+# Outside their own languages Chinese characters take the Simplified forms
+# and hangul the Korean face: the Japanese and Traditional faces serve only
+# their own languages, and come with them.
+BASE_SKIPS = {"Noto Sans CJK JP", "Noto Sans CJK TC"}
+# Letters of the alphabetic scripts (Latin beyond Latin-1, its marks,
+# Cyrillic, Thai, Vietnamese): their runs take Noto Sans or Noto Sans Thai,
+# never a CJK face, which carries only what a CJK run may hold (ASCII and
+# Latin-1 among its punctuation).
+ALPHABETIC = ((0x0100, 0x0530), (0x0E00, 0x0E80), (0x1E00, 0x1F00))
+# Spaces and marks that draw nothing: no face needs them.
+SILENT = {"\u200b", "\u200c", "\u200d", "\ufeff", "\ufe0f"}
 
 
-def shown_characters(root: Path) -> set:
-    chars = {chr(c) for c in range(0x20, 0x7F)}
-    # What stands in for a malformed byte, and the no-break and ideographic spaces.
-    chars |= {"\ufffd", "\u00a0", "\u3000"}
-    sources = list((root / "resources").rglob("*.xml"))
-    for ext in ("*.cpp", "*.h"):
-        sources += list((root / "src").rglob(ext))
-    for path in sources:
+def shown(text: str) -> set:
+    return {c for c in text if ord(c) >= 0x20}
+
+
+def table_texts(path: Path, common: set, by_language: dict) -> None:
+    """A table's per-language cells into by_language, the rest into common."""
+    root = ET.parse(path).getroot()
+    languages = []
+    for colum in root.iter("colum"):
+        if colum.get("name") == "language":
+            languages = [t.strip() for t in (colum.text or "").split(",")]
+        elif colum.text:
+            common |= shown(colum.text)
+    for element in root.iter():
+        if element.tag == "language" and languages:
+            for lang, value in zip(languages, element.findall("value")):
+                by_language.setdefault(lang, set()).update(shown(value.text or ""))
+        elif element.tag not in ("language", "value", "colum"):
+            common |= shown(element.text or "")
+            for value in element.attrib.values():
+                common |= shown(value)
+
+
+def shown_characters(root: Path) -> tuple:
+    """The characters every start shows, and those each language adds."""
+    common = set(ALWAYS)
+    by_language = {}
+    for path in sorted((root / "resources").rglob("*.xml")):
         try:
-            text = path.read_text(encoding="utf-8")
-        except (OSError, UnicodeDecodeError) as err:
+            if path.parts[-2] == "Table" or "Table" in path.parts:
+                table_texts(path, common, by_language)
+            else:
+                common |= shown(path.read_text(encoding="utf-8"))
+        except (OSError, UnicodeDecodeError, ET.ParseError) as err:
             print(f"subset_fonts: skipping {path}: {err}", file=sys.stderr)
-            continue
-        chars |= {c for c in text if ord(c) >= 0x20}
-    return chars
+    for ext in ("*.cpp", "*.h"):
+        for path in sorted((root / "src").rglob(ext)):
+            # The text layer's own tables of break rules are not shown.
+            if path.parent == root / "src" / "platform" / "ui":
+                continue
+            try:
+                common |= shown(path.read_text(encoding="utf-8"))
+            except (OSError, UnicodeDecodeError) as err:
+                print(f"subset_fonts: skipping {path}: {err}", file=sys.stderr)
+    base = set(common)
+    for lang, chars in by_language.items():
+        if lang not in OWN_FACE:
+            base |= chars
+    return base, {lang: chars for lang, chars in by_language.items() if lang in OWN_FACE}
+
+
+def cjk_only(chars: set) -> set:
+    return {c for c in chars if not any(lo <= ord(c) < hi for lo, hi in ALPHABETIC)}
+
+
+def font_path_is_cjk(path: Path) -> bool:
+    return path.suffix == ".ttc"
+
+
+def subset_face(path: Path, index, chars: set, out: Path) -> set:
+    options = subset.Options()
+    # Thai marks need the face's lookups; CJK faces keep those HarfBuzz
+    # applies to horizontal text (the default set), not the vertical,
+    # width and ruby forms, each a glyph of its own.
+    if font_path_is_cjk(path):
+        options.layout_features = subset.Options().layout_features
+    else:
+        options.layout_features = ["*"]
+    options.name_IDs = ["*"]
+    options.notdef_outline = True
+    options.hinting = False
+    options.desubroutinize = True  # compresses better as served
+    font = TTCollection(str(path)).fonts[index] if index is not None else TTFont(str(path))
+    sub = subset.Subsetter(options)
+    sub.populate(text="".join(sorted(chars)))
+    sub.subset(font)
+    out.parent.mkdir(parents=True, exist_ok=True)
+    tmp = out.with_name(out.name + ".tmp")
+    font.save(str(tmp))
+    os.replace(tmp, out)
+    return {chr(c) for c in font.getBestCmap()}
+
+
+def file_name(family: str, weight: str, font_path: Path) -> str:
+    ext = ".otf" if font_path.suffix == ".ttc" or font_path.suffix == ".otf" else ".ttf"
+    return family.replace(" ", "") + "-" + weight + ext
 
 
 def main() -> int:
@@ -50,38 +151,39 @@ def main() -> int:
         print(__doc__, file=sys.stderr)
         return 2
     out, root = Path(sys.argv[1]), Path(sys.argv[2])
-    out.mkdir(parents=True, exist_ok=True)
-    text = "".join(sorted(shown_characters(root)))
-    options = subset.Options()
-    options.layout_features = ["*"]  # Thai marks and CJK forms need their lookups
-    options.name_IDs = ["*"]
-    options.notdef_outline = True
-    options.hinting = False
-    options.desubroutinize = True  # compresses better as served
-    covered = {"Regular": set(), "Bold": set()}
-    for family, weight, path, index in FACES:
+    base, languages = shown_characters(root)
+    for _family, _weight, path, _index in FACES:
         if not path.is_file():
             print(f"subset_fonts: {path} is missing (fonts-noto-core, fonts-noto-cjk)", file=sys.stderr)
             return 1
-        font = TTCollection(str(path)).fonts[index] if index is not None else TTFont(str(path))
-        sub = subset.Subsetter(options)
-        sub.populate(text=text)
-        sub.subset(font)
-        ext = ".otf" if "CFF " in font else ".ttf"
-        name = out / (family.replace(" ", "") + "-" + weight + ext)
-        tmp = name.with_suffix(name.suffix + ".tmp")
-        covered[weight] |= {chr(c) for c in font.getBestCmap()}
-        font.save(str(tmp))
-        os.replace(tmp, name)
-        print(f"subset_fonts: {name.name} {name.stat().st_size // 1024} KB")
-    # What would show as a box: a character no packed face of a weight has
-    # (spaces and marks that draw nothing aside).
-    silent = {"\u200b", "\u200c", "\u200d", "\ufeff", "\ufe0f"}
+    # Faces of a language's folder not made by this run would be packed as if they were.
+    for folder in [out / "base"] + [out / lang for lang in OWN_FACE]:
+        if folder.is_dir():
+            for stale in folder.iterdir():
+                stale.unlink()
+    covered = {"Regular": set(), "Bold": set()}
+    for family, weight, path, index in FACES:
+        if family in BASE_SKIPS:
+            continue
+        name = file_name(family, weight, path)
+        chars = cjk_only(base) if "CJK" in family else base
+        covered[weight] |= subset_face(path, index, chars, out / "base" / name)
+        print(f"subset_fonts: base/{name} {(out / 'base' / name).stat().st_size // 1024} KB")
+    for lang, region in OWN_FACE.items():
+        chars = cjk_only(base | languages.get(lang, set()))
+        for family, weight, path, index in FACES:
+            if family != f"Noto Sans CJK {region}":
+                continue
+            name = file_name(family, weight, path)
+            covered[weight] |= subset_face(path, index, chars, out / lang / name)
+            print(f"subset_fonts: {lang}/{name} {(out / lang / name).stat().st_size // 1024} KB")
+    # What would show as a box: a character no packed face of a weight has.
+    wanted = base.union(*languages.values())
     for weight, chars in covered.items():
-        missing = sorted(c for c in set(text) - chars - silent if not c.isspace())
+        missing = sorted(c for c in wanted - chars - SILENT if not c.isspace())
         if missing:
-            shown = " ".join(f"U+{ord(c):04X}" for c in missing[:40])
-            print(f"subset_fonts: {len(missing)} characters have no {weight} face: {shown}", file=sys.stderr)
+            listed = " ".join(f"U+{ord(c):04X}" for c in missing[:40])
+            print(f"subset_fonts: {len(missing)} characters have no {weight} face: {listed}", file=sys.stderr)
     return 0
 
 

@@ -368,6 +368,43 @@ test('a new player speaks the first of the browser\'s languages the game has', a
   }
 });
 
+test('a piece the game needs before it has arrived is waited for with a note, and the game goes on when it comes', async () => {
+  // A Japanese player's faces come as a piece of their own; the network holds it back.
+  const held = [];
+  const { context, page } = await freshPage(async (p) => {
+    await p.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'languages', { get: () => ['ja-JP'] }));
+    await p.setRequestInterception(true);
+    p.on('request', (r) => (/\/pieces\/fonts-ja\.bin$/.test(r.url()) ? held.push(r) : r.continue()));
+  });
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  try {
+    await page.goto(url, { waitUntil: 'load' });
+    await page.evaluate(() => window.vosket.ready);
+    const movieSeconds = await page.waitForFunction(() => {
+      const v = document.getElementById('movie');
+      return !v.hidden && v.duration > 0 && v.duration;
+    }, { timeout: 20000 }).then((h) => h.jsonValue());
+    // Well past the movie's end the intro still waits, and says for what.
+    await S.sleep((movieSeconds + 3) * 1000);
+    assert.equal(held.length, 1, 'the piece was asked for once');
+    assert.equal((await S.dump(page)).scene, 'CI');
+    const note = await page.evaluate(() => {
+      const n = document.getElementById('piece-note');
+      return n.hidden ? null : n.textContent;
+    });
+    assert.match(note || '', /letters/);
+    held[0].continue();
+    const stage = await S.waitForState(page, (s) => s.scene === 'STAGE', 20000, 'the stage once the piece came');
+    assert.equal(stage.language, 'ja');
+    assert.equal(await page.evaluate(() => document.getElementById('piece-note').hidden), true);
+    assert.ok(lines.some((l) => l.includes('Piece arrived : fonts-ja')), lines.join('\n'));
+    assert.ok(!lines.some((l) => /FAILED|ERROR/.test(l)), lines.join('\n'));
+  } finally {
+    await context.close();
+  }
+});
+
 test('IndexedDB refused: the game plays from memory with a warning', async () => {
   const { context, page } = await freshPage((p) => p.evaluateOnNewDocument(() => {
     IDBFactory.prototype.open = function () { throw new DOMException('refused for the test', 'SecurityError'); };

@@ -39,6 +39,7 @@
     if (failed || running) return;
     failed = true;
     $('loading').hidden = true;
+    $('poster').hidden = true;
     showNotice(text + '\nCheck the connection and try again.', 'Try again', retry);
     console.error('vosket: ' + text);
   }
@@ -107,6 +108,135 @@
     let at = 0;
     for (const c of chunks) { bytes.set(c, at); at += c.length; }
     return bytes.buffer;
+  }
+
+  // ---- the pieces after the start ----
+
+  // What the first stage does not need arrives while the player plays
+  // (pieces.json, written by the site build): the pieces marked "later" one
+  // after another in their order once the start has arrived, and first of
+  // all a piece the game asks for (page.pieceWanted). Each is written into
+  // the file system and handed to the game once it runs; while the game
+  // waits for one, a short note says what it waits for. A piece for a later
+  // start ("asked", such as another language's faces) is only fetched, so
+  // that the service worker and the browser keep it. Each step is also told
+  // as a 'vosket-piece' event on window, detail {name, url, received, size,
+  // done}, for whatever shows progress.
+  const PIECE_RETRY_MS = 3000;
+  const pieces = { byName: new Map(), queue: [], busy: false, held: [], wanted: new Set() };
+  let piecesDone;
+  const piecesArrived = new Promise((resolve) => { piecesDone = resolve; });
+
+  function pieceEvent(piece, received, done) {
+    dispatchEvent(new CustomEvent('vosket-piece',
+      { detail: { name: piece.name, url: piece.url, received, size: piece.size, done } }));
+  }
+
+  function showPieceNote() {
+    const waiting = [...pieces.wanted].map((name) => pieces.byName.get(name)).filter((p) => p && !p.arrived);
+    const note = $('piece-note');
+    note.hidden = !running || waiting.length === 0;
+    if (!note.hidden) note.textContent = 'Fetching ' + [...new Set(waiting.map((p) => p.note))].join(', ') + '\u2026';
+  }
+
+  async function fetchPiece(piece) {
+    const response = await fetch(piece.url, { cache: retrying ? 'reload' : 'default', credentials: 'same-origin' });
+    if (!response.ok) throw new Error(piece.url + ': HTTP ' + response.status);
+    const bytes = new Uint8Array(piece.size);
+    let at = 0;
+    const reader = response.body.getReader();
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      if (at + value.length > piece.size) throw new Error(piece.url + ' is longer than this build\u2019s');
+      bytes.set(value, at);
+      at += value.length;
+      pieceEvent(piece, at, false);
+    }
+    if (at !== piece.size) throw new Error(piece.url + ': ' + at + ' of ' + piece.size + ' bytes');
+    return bytes;
+  }
+
+  // The piece's files into the file system, and the game told.
+  function placePiece(piece, bytes) {
+    let at = 0;
+    for (const [path, size] of piece.files) {
+      let dir = '';
+      for (const part of path.split('/').slice(1, -1)) {
+        dir += '/' + part;
+        try { FS.mkdir(dir); } catch (e) { /* there */ }
+      }
+      FS.writeFile(path, bytes.subarray(at, at + size));
+      at += size;
+    }
+    piece.arrived = true;
+    Module.ccall('vosket_web_piece_arrived', null, ['string'], [piece.name]);
+    showPieceNote();
+    if (pieces.queue.length === 0 && [...pieces.byName.values()].every((p) => p.arrived || p.when !== 'later'))
+      piecesDone();
+  }
+
+  function nextPiece() {
+    const urgent = pieces.queue.findIndex((p) => pieces.wanted.has(p.name));
+    return pieces.queue.splice(urgent >= 0 ? urgent : 0, 1)[0];
+  }
+
+  async function pumpPieces() {
+    if (pieces.busy) return;
+    const piece = nextPiece();
+    if (!piece) return;
+    pieces.busy = true;
+    piece.inFlight = true;
+    try {
+      const bytes = await fetchPiece(piece);
+      pieceEvent(piece, piece.size, true);
+      if (piece.when === 'later' || pieces.wanted.has(piece.name)) {
+        if (running) placePiece(piece, bytes);
+        else pieces.held.push([piece, bytes]);
+      } else {
+        piece.fetched = true;
+      }
+    } catch (e) {
+      // The network dropped or the host is wrong: the piece is asked for
+      // again a little later, where it was in the line.
+      console.warn('vosket: piece ' + piece.name + ' not fetched yet (' + e.message + ')');
+      pieces.queue.unshift(piece);
+      await new Promise((resolve) => setTimeout(resolve, PIECE_RETRY_MS));
+    }
+    piece.inFlight = false;
+    pieces.busy = false;
+    pumpPieces();
+  }
+
+  function startPieces(listing) {
+    for (const p of (listing && Array.isArray(listing.pieces)) ? listing.pieces : []) {
+      if (!p || typeof p.name !== 'string' || typeof p.url !== 'string' || !Array.isArray(p.files)) continue;
+      const piece = { ...p, arrived: false, fetched: false };
+      pieces.byName.set(piece.name, piece);
+      if (piece.when === 'later') pieces.queue.push(piece);
+    }
+    if (pieces.queue.length === 0) piecesDone();
+    pumpPieces();
+  }
+
+  // The game's wish: now (it waits for the piece) or for a later start.
+  page.pieceWanted = function (name, now) {
+    const piece = pieces.byName.get(name);
+    if (!piece || piece.arrived) return;
+    if (now) {
+      pieces.wanted.add(name);
+      showPieceNote();
+    }
+    if (!piece.inFlight && !pieces.queue.includes(piece) && !(piece.fetched && !now)) {
+      if (now) pieces.queue.unshift(piece);
+      else pieces.queue.push(piece);
+    }
+    pumpPieces();
+  };
+
+  function placeHeldPieces() {
+    for (const [piece, bytes] of pieces.held.splice(0)) placePiece(piece, bytes);
+    showPieceNote();
   }
 
   // ---- progress in IndexedDB ----
@@ -484,6 +614,8 @@
   page.running = function () {
     running = true;
     $('loading').hidden = true;
+    $('poster').hidden = true;
+    placeHeldPieces();
     guardBack();
     markReady();
   };
@@ -550,6 +682,9 @@
   async function start() {
     let wasm;
     let data;
+    // The list of pieces is small; without it everything waits for the next visit.
+    const listing = fetch('pieces.json', { cache: retrying ? 'reload' : 'default', credentials: 'same-origin' })
+      .then((r) => (r.ok ? r.json() : null)).catch(() => null);
     try {
       // The wasm compiles while the resources are still arriving.
       const compiled = fetchBytes(FILES.wasm).then((bytes) => WebAssembly.compile(bytes).catch((e) => {
@@ -560,6 +695,7 @@
       fail(e.message);
       return;
     }
+    listing.then(startPieces);
     window.Module = {
       canvas,
       arguments: ['--data-dir', DATA_DIR, '--log', '/tmp/vosket.log'],
@@ -629,7 +765,8 @@
   takeOverIfWaiting().catch(() => false).then((reloading) => {
     if (reloading) return;
     start();
-    // Once the game runs, so that a first visit does not fetch it twice at once.
-    ready.then(keepOffline);
+    // Once the game runs and every piece has come, so that a first visit
+    // does not fetch anything twice at once.
+    Promise.all([ready, piecesArrived]).then(keepOffline);
   });
 })();

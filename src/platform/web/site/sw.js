@@ -8,6 +8,9 @@
 const BUILD = '@BUILD@';
 const CACHE = 'vosket-' + BUILD;
 const FILES = @FILES@;
+// Pieces the page fetches only when the game asks for them (the faces of
+// another language): kept as they pass by, checked against their digest.
+const LATER = @LATER@;
 
 function hex(buffer) {
   return Array.from(new Uint8Array(buffer), b => b.toString(16).padStart(2, '0')).join('');
@@ -66,6 +69,15 @@ self.addEventListener('fetch', event => {
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     const hit = await cache.match(request.mode === 'navigate' ? './' : request, {ignoreSearch: true});
-    return hit || fetch(request);
+    if (hit) return hit;
+    const later = url.pathname.slice(new URL(self.registration.scope).pathname.length);
+    if (Object.prototype.hasOwnProperty.call(LATER, later)) {
+      try {
+        const response = await fetchVerified(later, LATER[later]);
+        await cache.put(later, response.clone());
+        return response;
+      } catch (err) { /* not this build's file: the network's answer, as it is */ }
+    }
+    return fetch(request);
   })());
 });
