@@ -14,6 +14,9 @@ plays.
     SITE/pieces/       one file per piece: its files one after the other
     SITE/logo.jpg      the logo, as the movie shows it once drawn: the page's
                        first picture while the game is on its way
+    SITE/logo.mp4      the logo movie, which the page fetches first and plays
+                       while the rest arrives (it writes it where the game
+                       looks for it before the game starts)
     SITE/pieces.json   the page's list: each piece's name, file, size, when
                        it is fetched ("later": after the start, in this
                        order; "asked": when the game asks), the note shown
@@ -176,7 +179,7 @@ def main() -> int:
         pieces.append({"name": f"fonts-{folder.name}", "when": "asked", "note": FONT_NOTE,
                        "files": [(f"/fonts/{f.name}", f) for f in faces]})
 
-    start = {f"resources/{rel}": src for rel, src in shipped.items() if rel not in later_files}
+    start = {f"resources/{rel}": src for rel, src in shipped.items() if rel not in later_files and rel != MOVIE}
     for face in sorted((fonts / "base").iterdir()):
         if face.is_file():
             start[f"fonts/{face.name}"] = face
@@ -200,9 +203,14 @@ def main() -> int:
     for stale in (site / "pieces").iterdir():
         if stale.name not in packed:
             stale.unlink()
-    write_if_changed(site / "pieces.json", (json.dumps({"pieces": listing}, indent=1) + "\n").encode())
+    first = []
     if MOVIE in shipped:
         write_if_changed(site / "logo.jpg", poster(cache, shipped[MOVIE]).read_bytes())
+        write_if_changed(site / "logo.mp4", shipped[MOVIE].read_bytes())
+        first.append({"url": "logo.mp4", "path": f"/resources/{MOVIE}", "size": shipped[MOVIE].stat().st_size,
+                      "movie": True})
+    write_if_changed(site / "pieces.json",
+                     (json.dumps({"first": first, "pieces": listing}, indent=1) + "\n").encode())
 
     raw_start = sum(src.stat().st_size for src in start.values())
     raw_later = sum(p["size"] for p in listing if p["when"] == "later")

@@ -33,7 +33,7 @@ void WebBackend::LoadPieces() {
 
 }  // namespace platform
 
-extern "C" void vosket_web_piece_arrived(const char* piece) {
+void vosket_web_piece_arrived(const char* piece) {
     if (piece) platform::Pieces::Main().Arrive(piece);
 }
 #endif

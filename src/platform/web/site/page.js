@@ -114,8 +114,9 @@
 
   // What the first stage does not need arrives while the player plays
   // (pieces.json, written by the site build): the pieces marked "later" one
-  // after another in their order once the start has arrived, and first of
-  // all a piece the game asks for (page.pieceWanted). Each is written into
+  // after another in their order once the stage is shown (nothing competes
+  // with the start), and first of all, at any time, a piece the game asks
+  // for (page.pieceWanted). Each is written into
   // the file system and handed to the game once it runs; while the game
   // waits for one, a short note says what it waits for. A piece for a later
   // start ("asked", such as another language's faces) is only fetched, so
@@ -123,7 +124,7 @@
   // as a 'vosket-piece' event on window, detail {name, url, received, size,
   // done}, for whatever shows progress.
   const PIECE_RETRY_MS = 3000;
-  const pieces = { byName: new Map(), queue: [], busy: false, held: [], wanted: new Set() };
+  const pieces = { byName: new Map(), queue: [], busy: false, held: [], wanted: new Set(), open: false };
   let piecesDone;
   const piecesArrived = new Promise((resolve) => { piecesDone = resolve; });
 
@@ -169,6 +170,7 @@
       FS.writeFile(path, bytes.subarray(at, at + size));
       at += size;
     }
+    if (piece.first) return;
     piece.arrived = true;
     Module.ccall('vosket_web_piece_arrived', null, ['string'], [piece.name]);
     showPieceNote();
@@ -178,6 +180,7 @@
 
   function nextPiece() {
     const urgent = pieces.queue.findIndex((p) => pieces.wanted.has(p.name));
+    if (urgent < 0 && !pieces.open) return undefined;
     return pieces.queue.splice(urgent >= 0 ? urgent : 0, 1)[0];
   }
 
@@ -424,9 +427,37 @@
   let movieUrl = null;
   let moviePlaying = false;
   // The logo's start and end are moments the figures measure from.
+  // The logo movie comes first and plays while the rest of the game is on
+  // its way (pieces.json "first"); when the game then asks for it, it goes
+  // on where it is, or is over at once.
+  const early = { path: null, url: null, ended: false };
+  function playEarly(path, bytes) {
+    early.path = path;
+    early.url = URL.createObjectURL(new Blob([bytes], { type: 'video/mp4' }));
+    movie.onended = () => { early.ended = true; movie.hidden = true; };
+    movie.onerror = () => { early.path = null; movie.hidden = true; };
+    movie.onplaying = () => { $('poster').hidden = true; };
+    movie.muted = true;
+    movie.src = early.url;
+    movie.hidden = false;
+    const played = movie.play();
+    if (played) played.catch(() => { early.path = null; movie.hidden = true; });
+  }
+
   page.moviePlay = function (path, r, g, b) {
     performance.mark('vosket:movie-play');
     moviePlaying = true;
+    movie.onplaying = null;
+    if (early.path === path) {
+      movieUrl = early.url;
+      early.path = null;
+      movie.style.background = 'rgb(' + [r, g, b].map((c) => Math.round(c * 255)).join(',') + ')';
+      movieState = early.ended ? 1 : 0;
+      movie.onended = () => { movieState = 1; };
+      movie.onerror = () => { movieState = 2; };
+      if (!early.ended) movie.hidden = false;
+      return 1;
+    }
     try {
       const bytes = FS.readFile(path);
       movieUrl = URL.createObjectURL(new Blob([bytes], { type: 'video/mp4' }));
@@ -609,6 +640,8 @@
   page.stage = function () {
     performance.mark('vosket:stage');
     page.keepAwake(true);
+    pieces.open = true;
+    pumpPieces();
   };
 
   page.running = function () {
@@ -679,12 +712,36 @@
     if (!running) fail('The game could not start (' + ((e.reason && e.reason.message) || e.reason) + ').');
   });
 
+  // The files the list puts before the game (the logo movie): fetched
+  // first, the movie played at once, all written into the file system before
+  // the game starts. One that fails is left to the game's own start.
+  async function fetchFirst(listing) {
+    const first = [];
+    for (const f of (listing && Array.isArray(listing.first)) ? listing.first : []) {
+      if (!f || typeof f.url !== 'string' || typeof f.path !== 'string') continue;
+      try {
+        const bytes = await fetchPiece({ name: f.url, url: f.url, size: f.size });
+        if (f.movie) playEarly(f.path, bytes);
+        first.push([f.path, bytes]);
+      } catch (e) {
+        console.warn('vosket: ' + e.message);
+      }
+    }
+    return first;
+  }
+
   async function start() {
     let wasm;
     let data;
     // The list of pieces is small; without it everything waits for the next visit.
-    const listing = fetch('pieces.json', { cache: retrying ? 'reload' : 'default', credentials: 'same-origin' })
+    const listing = await fetch('pieces.json', { cache: retrying ? 'reload' : 'default', credentials: 'same-origin' })
       .then((r) => (r.ok ? r.json() : null)).catch(() => null);
+    const first = await fetchFirst(listing);
+    const placeFirst = () => {
+      for (const [path, bytes] of first) {
+        placePiece({ name: '', files: [[path, bytes.length]], first: true }, bytes);
+      }
+    };
     try {
       // The wasm compiles while the resources are still arriving.
       const compiled = fetchBytes(FILES.wasm).then((bytes) => WebAssembly.compile(bytes).catch((e) => {
@@ -695,14 +752,14 @@
       fail(e.message);
       return;
     }
-    listing.then(startPieces);
+    startPieces(listing);
     window.Module = {
       canvas,
       arguments: ['--data-dir', DATA_DIR, '--log', '/tmp/vosket.log'],
       vosketPage: page,
       noImageDecoding: true,
       noAudioDecoding: true,
-      preRun: [browserLanguages, mountStorage, beforeStart],
+      preRun: [browserLanguages, mountStorage, placeFirst, beforeStart],
       instantiateWasm(imports, receive) {
         WebAssembly.instantiate(wasm, imports).then(
           (instance) => receive(instance, wasm),
