@@ -397,7 +397,11 @@ test('a piece the game needs before it has arrived is waited for with a note, an
     held[0].continue();
     const stage = await S.waitForState(page, (s) => s.scene === 'STAGE', 20000, 'the stage once the piece came');
     assert.equal(stage.language, 'ja');
-    assert.equal(await page.evaluate(() => document.getElementById('piece-note').hidden), true);
+    // The note goes with the piece (another may be on its way now: the fire's sound).
+    assert.doesNotMatch(await page.evaluate(() => {
+      const n = document.getElementById('piece-note');
+      return n.hidden ? '' : n.textContent;
+    }), /letters/);
     assert.ok(lines.some((l) => l.includes('Piece arrived : fonts-ja')), lines.join('\n'));
     assert.ok(!lines.some((l) => /FAILED|ERROR/.test(l)), lines.join('\n'));
   } finally {
