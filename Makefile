@@ -39,13 +39,19 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# The benchmarks, then ten minutes of headless play under the probe: start-up,
-# peak memory and the preference store's writes per minute.
-BENCH_DATA ?= /tmp/vosket-bench-play
+# The benchmarks, the pixels a frame of the loaded stage fills on both
+# drawing paths, then ten minutes of headless play under the probe (start-up,
+# peak memory, the preference store's writes a minute), all in a folder of
+# the run's own; the figures are written into docs/figures.md.
 bench: build
-	@if [ -x $(BUILD)/bench/vosket_bench ]; then ./$(BUILD)/bench/vosket_bench; else echo "no benchmarks built"; fi
-	@rm -rf $(BENCH_DATA) && mkdir -p $(BENCH_DATA)
-	./$(BUILD)/bench/vosket_probe --rich --play 10:600:60 -- --headless --seconds 600 --data-dir $(BENCH_DATA) --log $(BENCH_DATA)/run.log 2>$(BENCH_DATA)/stderr.txt
+	@if [ ! -x $(BUILD)/bench/vosket_bench ]; then echo "no benchmarks built"; exit 1; fi
+	@run="$$(mktemp -d)" && trap 'rm -rf "$$run"' EXIT && \
+	./$(BUILD)/bench/vosket_bench --benchmark_out="$$run/bench.json" --benchmark_out_format=json && \
+	./$(BUILD)/bench/vosket_fill >"$$run/fill.txt" && cat "$$run/fill.txt" && \
+	mkdir "$$run/data" && \
+	./$(BUILD)/bench/vosket_probe --rich --play 10:600:60 -- --headless --seconds 600 --data-dir "$$run/data" \
+		--log "$$run/run.log" 2>"$$run/stderr.txt" >"$$run/probe.txt" && cat "$$run/probe.txt" && \
+	python3 scripts/bench-figures.py docs/figures.md "$$run"
 
 # A day of game clock at a 0.1 s step with play throughout; prints the
 # counts every simulated hour and fails when one grows after warm-up.

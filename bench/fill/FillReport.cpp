@@ -11,8 +11,9 @@
 // fill the most on each path. --grade lowers the fire to grade index G
 // (0..5) first; --save-* keep the first measured frame of a path.
 // --window draws one frame in a window through the GPU renderer (a display
-// is needed; Xvfb will do) twice, with quads trimmed and whole, into
-// PREFIX-trimmed.png and PREFIX-whole.png.
+// is needed; Xvfb will do) twice: with quads trimmed and the backdrop's
+// picture kept, and with neither, into PREFIX-trimmed.png and
+// PREFIX-whole.png.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +24,7 @@
 
 #include "helpers/LoadedStage.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/media/GpuPicture.h"
 #include "platform/media/Renderer.h"
 #include "platform/media/SoftTarget.h"
 
@@ -117,15 +119,20 @@ int CompareInWindow(const std::string& prefix, int grade) {
         return 1;
     }
     SDL_Renderer* renderer = stage.Renderer();
+    stage.Frames(3);  // the backdrop's picture is made
+    size_t fromPicture = 0;
     for (bool trim : {true, false}) {
         platform::Renderer::Main().SetTrimsQuads(trim);
+        platform::GpuPicture::Main().SetKeeping(trim);
         platform::Renderer::Main().DrawFrame(renderer);
+        if (trim) fromPicture = platform::GpuPicture::Main().QuadsFromPictureLastFrame();
         platform::Renderer::SaveTarget(renderer, prefix + (trim ? "-trimmed.png" : "-whole.png"));
     }
     platform::Renderer::Main().SetTrimsQuads(true);
+    platform::GpuPicture::Main().SetKeeping(true);
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer, &info);
-    std::printf("drawn by %s\n", info.name ? info.name : "?");
+    std::printf("drawn by %s, %zu quads from the kept picture\n", info.name ? info.name : "?", fromPicture);
     return 0;
 }
 

@@ -18,6 +18,7 @@
 #include "helpers/AppHarness.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/media/GpuPicture.h"
 #include "platform/media/Renderer.h"
 #include "platform/media/SoftTarget.h"
 #include "platform/media/Texture.h"
@@ -522,6 +523,13 @@ TEST(SoftTarget, TheStageLooksTheSameDrawnBySdl) {
     const std::vector<uint32_t> soft = picture();
     SoftTarget::Detach(renderer);
     const std::vector<uint32_t> sdl = picture();
+    // Through SDL the same frame again, from its own kept picture of the
+    // backdrop once it has one.
+    for (int i = 0; i < 3; ++i) {
+        const Difference again = Compare(picture(), sdl, surface->w, 0);
+        EXPECT_EQ(again.worst, 0) << i << ": " << Describe(again);
+    }
+    EXPECT_GT(GpuPicture::Main().QuadsFromPictureLastFrame(), 0u) << "the GPU path draws its backdrop afresh every frame";
     ASSERT_TRUE(SoftTarget::Attach(renderer, surface));
 
     const std::vector<uint32_t> black(sdl.size(), 0xFF000000u);

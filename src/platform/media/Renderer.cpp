@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/media/Camera.h"
+#include "platform/media/GpuPicture.h"
 #include "platform/media/SoftTarget.h"
 
 namespace platform {
@@ -89,21 +90,12 @@ void Renderer::DrawFrame(SDL_Renderer* target) {
     if (soft) {
         soft->BeginFrame(view, color);
     } else {
-        SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
-        SDL_RenderClear(target);
-        if (cam) {
-            SDL_SetRenderDrawColor(target, color.r, color.g, color.b, 255);
-            // A clear, not a blend.
-            SDL_BlendMode before = SDL_BLENDMODE_NONE;
-            SDL_GetRenderDrawBlendMode(target, &before);
-            SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
-            SDL_RenderFillRect(target, &view);
-            SDL_SetRenderDrawBlendMode(target, before);
-        }
+        GpuPicture::Main().BeginFrame(target, view, color);
     }
     auto copy = drawers_;
     for (auto& d : copy) d.draw(target);
     if (soft) soft->EndFrame();
+    else GpuPicture::Main().EndFrame();
 }
 
 bool Renderer::SaveTarget(SDL_Renderer* target, const std::string& file) {

@@ -1,5 +1,6 @@
 #include "platform/media/SoftTarget.h"
 
+#include "platform/media/GpuPicture.h"
 #include "platform/media/Renderer.h"
 
 #include <algorithm>
@@ -260,6 +261,8 @@ SoftTarget* SoftTarget::For(SDL_Renderer* renderer) {
 }
 
 void SoftTarget::BeforeSdlDraw(SDL_Renderer* renderer) {
+    // The GPU path keeps a picture of its own.
+    GpuPicture::Main().BeforeSdlDraw(renderer);
     SoftTarget* t = Find(renderer);
     if (!t) return;
     t->FillPending();
@@ -297,10 +300,8 @@ void SoftTarget::BeginFrame(uint64_t clearKey) {
 }
 
 void SoftTarget::BeginFrame(const SDL_Rect& view, SDL_Color color) {
-    const uint64_t rect = (uint64_t(uint16_t(view.x)) << 48) | (uint64_t(uint16_t(view.y)) << 32) |
-                          (uint64_t(uint16_t(view.w)) << 16) | uint16_t(view.h);
     const uint32_t argb = 0xFF000000u | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
-    BeginFrame(rect * 0x100000001B3ull ^ argb);
+    BeginFrame(GpuPicture::ClearKey(view, color));
     clearPending_ = true;
     clearView_ = view;
     clearColor_ = argb;

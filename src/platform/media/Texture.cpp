@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/media/ImageHeader.h"
 #include "platform/core/Time.h"
+#include "platform/media/GpuPicture.h"
 #include "platform/media/SoftTarget.h"
 
 namespace platform {
@@ -116,6 +117,7 @@ Texture::Texture() { Live().insert(this); }
 
 void Texture::ReleaseRenderer(SDL_Renderer* renderer) {
     if (!renderer) return;
+    GpuPicture::Main().Release(renderer);
     for (Texture* t : Live())
         if (t->gpuRenderer_ == renderer) {
             t->DropGpu();
@@ -402,6 +404,7 @@ SDL_Texture* Texture::ForRenderer(SDL_Renderer* renderer, int drawWidth, int dra
     SDL_Surface* src = RasterFor(key, owned);
     if (!src) return nullptr;
     g.tex = SDL_CreateTextureFromSurface(renderer, src);
+    GpuPicture::Stamp(g.tex);
     if (g.tex) SDL_SetTextureBlendMode(g.tex, hasAlpha_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     g.shape = hasAlpha_ ? VisibleShape::Of(src) : VisibleShape{};
     g.version = version_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/media/GpuPicture.h"
 #include "platform/media/Renderer.h"
 #include "platform/media/SoftTarget.h"
 #include "platform/media/Texture.h"
@@ -104,7 +105,8 @@ bool IsSdlSoftware(SDL_Renderer* target) {
 // samples as the whole quad would have it.
 void Quad(const DrawContext& ctx, SDL_Texture* tex, Rect dst, float u0, float v0, float u1, float v1, SDL_Color col,
           const VisibleShape* shape = nullptr) {
-    constexpr int kMax = VisibleShape::kMaxCorners + 8;
+    constexpr int kMax = GpuPicture::kMaxCorners;
+    static_assert(kMax >= VisibleShape::kMaxCorners + 8, "room for the shape cut by two rectangles");
     // (u0,v0) is the top-left of dst, v growing downward.
     auto at = [&](float u, float v) {
         const Vec2 q = ctx.toScreen.Apply({dst.x + dst.w * (u - u0) / (u1 - u0), dst.y + dst.h * (1 - (v - v0) / (v1 - v0))});
@@ -140,13 +142,10 @@ void Quad(const DrawContext& ctx, SDL_Texture* tex, Rect dst, float u0, float v0
         n = CutPolygon(p, n, kMax, 1, static_cast<float>(clip.y + clip.h), true);
         if (n < 3) return;
     }
+    Vec2 at2[kMax];
+    for (int i = 0; i < n; ++i) at2[i] = {p[i].c[0], p[i].c[1]};
+    const double pixels = Covered(ctx.target, at2, n);
     FillCounter* counter = Renderer::Main().fillCounter();
-    if (counter) {
-        Vec2 at2[kMax];
-        for (int i = 0; i < n; ++i) at2[i] = {p[i].c[0], p[i].c[1]};
-        counter->Pixels(Covered(ctx.target, at2, n));
-        if (counter->countOnly) return;
-    }
     // SDL's own software renderer fills only quads faithfully (its
     // triangles take whole texels, each triangle its own way): it is given
     // the whole quad.
@@ -161,13 +160,7 @@ void Quad(const DrawContext& ctx, SDL_Texture* tex, Rect dst, float u0, float v0
         v[i].color = col;
         v[i].tex_coord = {use[i].c[2], use[i].c[3]};
     }
-    int idx[3 * (kMax - 2)];
-    for (int i = 0; i + 2 < n; ++i) {
-        idx[3 * i] = 0;
-        idx[3 * i + 1] = i + 1;
-        idx[3 * i + 2] = i + 2;
-    }
-    SDL_RenderGeometry(ctx.target, tex, v, n, idx, 3 * (n - 2));
+    GpuPicture::Main().Submit(ctx.target, tex, v, n, pixels, !counter || !counter->countOnly);
 }
 
 int DrawPixels(const DrawContext& ctx, float localLength) {

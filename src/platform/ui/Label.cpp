@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/media/GpuPicture.h"
 #include "platform/media/SoftTarget.h"
 
 namespace platform {
@@ -36,6 +37,7 @@ namespace {
 SDL_Texture* Upload(SDL_Renderer* r, SDL_Surface* s, int& w, int& h) {
     if (!s) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    GpuPicture::Stamp(t);
     w = s->w;
     h = s->h;
     SDL_FreeSurface(s);
