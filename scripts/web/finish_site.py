@@ -165,7 +165,13 @@ def main() -> int:
     for name in kept:
         key.update(name.encode() + b"\0" + hashlib.sha256((site / name).read_bytes()).digest())
     build = key.hexdigest()[:16]
-    write_atomic(site / "index.html", page_template.replace(b"@BUILD@", build.encode()))
+    # The page learns its build and the size of every file as it is on
+    # disk (what a fetch decodes to, whatever the host compressed), so that
+    # its loading bar counts what has arrived of what it waits for.
+    info = json.dumps({"build": build, "sizes": {name: (site / name).stat().st_size for name in kept}},
+                      separators=(",", ":"), sort_keys=True)
+    write_atomic(site / "index.html", page_template.replace(b"@BUILD_INFO@", info.encode())
+                 .replace(b"@BUILD@", build.encode()))
 
     # Pieces fetched only when the game asks (another language's faces) are
     # kept once they have come; the rest is kept when the worker installs.

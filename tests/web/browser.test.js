@@ -4,6 +4,7 @@
 // stays plain and useful when its files or its storage fail.
 'use strict';
 const assert = require('node:assert/strict');
+const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const { test, before, after } = require('node:test');
@@ -235,6 +236,48 @@ test('the stage on screen is the game, not a blank or black canvas', async () =>
   assert.ok(stats.warm > 0.002, 'no fire to be seen: ' + JSON.stringify(stats));
 });
 
+// What the page's sound does over a second: the audio callbacks that ran and
+// how many of them put out anything but silence.
+async function soundForASecond(page) {
+  return page.evaluate(async () => {
+    const node = Module.SDL2.audio.scriptProcessorNode;
+    if (!window.heard) {
+      window.heard = { calls: 0, loud: 0 };
+      const mix = node.onaudioprocess;
+      node.onaudioprocess = (e) => {
+        mix(e);
+        heard.calls++;
+        if (e.outputBuffer.getChannelData(0).some((v) => v !== 0)) heard.loud++;
+      };
+    }
+    const from = { ...heard };
+    await new Promise((r) => setTimeout(r, 1000));
+    return { state: Module.SDL2.audioContext.state, calls: heard.calls - from.calls, loud: heard.loud - from.loud };
+  });
+}
+
+test('a hidden page is silent at once, and its sound comes back when it is seen', async () => {
+  const { page } = game;
+  const playing = await soundForASecond(page);
+  assert.equal(playing.state, 'running');
+  assert.ok(playing.loud > 0, 'the stage makes no sound to begin with: ' + JSON.stringify(playing));
+  const other = await chrome.browser.newPage();
+  try {
+    await other.bringToFront();
+    await page.waitForFunction(() => document.hidden, { timeout: 5000 });
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', { timeout: 1000 });
+    const hidden = await soundForASecond(page);
+    assert.equal(hidden.loud, 0, 'sound while hidden: ' + JSON.stringify(hidden));
+  } finally {
+    await other.close();
+  }
+  await page.bringToFront();
+  await page.waitForFunction(() => !document.hidden, { timeout: 5000 });
+  const back = await soundForASecond(page);
+  assert.equal(back.state, 'running');
+  assert.ok(back.loud > 0, 'no sound once seen again: ' + JSON.stringify(back));
+});
+
 // The store writes at most once a second and the stage saves every second,
 // so the second of two quick option changes is still waiting when the page
 // goes: leaving must carry it over, even when the browser drops the
@@ -302,6 +345,71 @@ test('after a first visit, a reload with the network offline plays', async () =>
   }
 });
 
+// A second build of the site made from the first without compiling: the same
+// files under another build key (the page, the service worker's key and its
+// digest of the page), as a host holds it once a new build is published.
+function nextBuild(site, dir) {
+  const digest = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+  const old = fs.readFileSync(path.join(site, 'build.txt'), 'utf8').trim();
+  const key = digest('after ' + old).slice(0, 16);
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.cpSync(site, dir, { recursive: true });
+  const oldPage = fs.readFileSync(path.join(site, 'index.html'));
+  const page = oldPage.toString('utf8').split(old).join(key);
+  fs.writeFileSync(path.join(dir, 'index.html'), page);
+  const worker = fs.readFileSync(path.join(site, 'sw.js'), 'utf8').split(old).join(key).split(digest(oldPage)).join(digest(page));
+  fs.writeFileSync(path.join(dir, 'sw.js'), worker);
+  fs.writeFileSync(path.join(dir, 'build.txt'), key + '\n');
+  return { old, key };
+}
+
+test('a new build is played at the second start after it is served, the progress kept', async () => {
+  const next = path.join(ARTIFACTS, 'next-build');
+  const { old, key } = nextBuild(S.SITE, next);
+  const host = await listen(S.SITE);
+  const context = await chrome.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(S.PHONE);
+    const start = async () => {
+      await page.goto(host.url, { waitUntil: 'load' });
+      await page.evaluate(() => window.vosket.ready);
+      const state = await S.waitForState(page, (s) => s.scene === 'STAGE', 40000, 'the stage');
+      return { build: await page.evaluate(() => window.vosket.build), prefs: state.prefs };
+    };
+    const kept = () => page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('vosket-')).sort());
+    const first = await start();
+    assert.equal(first.build, old);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(async (k) => (await caches.keys()).includes(k), { timeout: 30000, polling: 250 }, 'vosket-' + old);
+
+    host.server.serve(next);
+    // The first start after the new build is out plays the kept one, and
+    // keeps the new one meanwhile.
+    const second = await start();
+    assert.equal(second.build, old);
+    await page.waitForFunction(async (k) => (await caches.keys()).includes(k), { timeout: 30000, polling: 250 }, 'vosket-' + key);
+    await page.waitForFunction(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return r && r.active && !r.installing && !r.waiting;
+    }, { timeout: 30000, polling: 250 });
+
+    const third = await start();
+    assert.equal(third.build, key, 'the second start after the new build still plays the old one');
+    for (const k of ['PlayDone', 'HappyPoint', 'Option', 'Language']) assert.equal(third.prefs[k], second.prefs[k], k);
+    // Once the new build runs alone, the old one's files go.
+    await page.waitForFunction(async (k) => {
+      const names = (await caches.keys()).filter((n) => n.startsWith('vosket-'));
+      return names.length === 1 && names[0] === k;
+    }, { timeout: 10000, polling: 250 }, 'vosket-' + key);
+    assert.deepEqual(await kept(), ['vosket-' + key]);
+  } finally {
+    await context.close();
+    host.server.close();
+    fs.rmSync(next, { recursive: true, force: true });
+  }
+});
+
 test('the screen stays awake on the stage and lets go when the page is hidden', async () => {
   const { page } = game;
   await page.waitForFunction(() => window.vosket.wakeLockHeld(), { timeout: 5000 });
@@ -353,6 +461,55 @@ for (const [fault, words] of [
   });
 }
 
+// Every width the loading bar takes, in per cent, from the page's start.
+const watchBar = (page) => page.evaluateOnNewDocument(() => {
+  window.barWidths = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    const bar = document.getElementById('loading-bar');
+    new MutationObserver(() => window.barWidths.push(parseFloat(bar.style.width) || 0))
+      .observe(bar, { attributes: true, attributeFilter: ['style'] });
+  });
+});
+
+test('the loading bar fills with the bytes that arrive, from a host that compresses them', async () => {
+  const { context, page } = await freshPage(watchBar);
+  try {
+    const encodings = {};
+    page.on('response', (r) => {
+      const name = new URL(r.url()).pathname.split('/').pop();
+      if (/^vosket\.(wasm|data)$/.test(name)) encodings[name] = r.headers()['content-encoding'] || 'identity';
+    });
+    // A slow line, so that the bytes come in many pieces.
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 40, downloadThroughput: 4e6, uploadThroughput: 1e6 });
+    await page.goto(url, { waitUntil: 'load' });
+    await page.evaluate(() => window.vosket.ready);
+    assert.deepEqual(encodings, { 'vosket.wasm': 'gzip', 'vosket.data': 'gzip' });
+    const widths = await page.evaluate(() => window.barWidths);
+    assert.ok(widths.some((w) => w > 10 && w < 90), 'the bar never stood between empty and full: ' + widths.slice(0, 20).join(' '));
+    for (let i = 1; i < widths.length; ++i) assert.ok(widths[i] >= widths[i - 1], 'the bar went back: ' + widths[i - 1] + ' -> ' + widths[i]);
+    assert.equal(widths[widths.length - 1], 100);
+  } finally {
+    await context.close();
+  }
+});
+
+test('when the network stops, the loading note says what it waits for', async () => {
+  const { context, page } = await freshPage(watchBar);
+  try {
+    await page.goto(url + 'fault/data-stall/', { waitUntil: 'domcontentloaded' });
+    await page.waitForFunction(() => /Waiting for the network/.test(document.getElementById('loading-text').textContent), { timeout: 15000 });
+    const text = await page.$eval('#loading-text', (e) => e.textContent);
+    assert.match(text, /vosket\.data \(\d+\.\d of \d+\.\d MB so far\)/);
+    assert.doesNotMatch(text, /vosket\.wasm/, 'the wasm had arrived whole');
+    const width = await page.$eval('#loading-bar', (e) => parseFloat(e.style.width));
+    assert.ok(width > 5 && width < 95, 'the bar shows what arrived: ' + width);
+    assert.equal(await page.evaluate(() => document.getElementById('notice').hidden), true, 'a slow network is no failure');
+  } finally {
+    await context.close();
+  }
+});
+
 test('a new player speaks the first of the browser\'s languages the game has', async () => {
   for (const [languages, expected] of [[['fr-FR', 'ko-KR', 'en'], 'ko'], [['zh-TW', 'en'], 'zh-Hant'], [['de'], 'en']]) {
     const { context, page } = await freshPage((p) => p.evaluateOnNewDocument((list) => {
@@ -374,7 +531,7 @@ test('a piece the game needs before it has arrived is waited for with a note, an
   const { context, page } = await freshPage(async (p) => {
     await p.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'languages', { get: () => ['ja-JP'] }));
     await p.setRequestInterception(true);
-    p.on('request', (r) => (/\/pieces\/fonts-ja\.bin$/.test(r.url()) ? held.push(r) : r.continue()));
+    p.on('request', (r) => (/\/pieces\/fonts-ja\.bin(\?|$)/.test(r.url()) ? held.push(r) : r.continue()));
   });
   const lines = [];
   page.on('console', (m) => lines.push(m.text()));

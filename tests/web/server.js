@@ -18,8 +18,10 @@ const TYPES = {
 const COMPRESSED = new Set(['.html', '.js', '.css', '.wasm', '.data', '.json', '.webmanifest', '.svg', '.txt']);
 
 // What each fault does to its file: the connection drops halfway, the file
-// is missing, or the server holds a shortened copy.
+// is missing, the server holds a shortened copy, or half the file comes and
+// then nothing more (the connection kept open, as a network that stops).
 const FAULTS = {
+  'data-stall': { file: 'vosket.data', kind: 'stall' },
   'wasm-cut': { file: 'vosket.wasm', kind: 'cut' },
   'data-cut': { file: 'vosket.data', kind: 'cut' },
   'wasm-missing': { file: 'vosket.wasm', kind: 'missing' },
@@ -35,15 +37,22 @@ function packed(gzipCache, file, body) {
   return gz;
 }
 
+// `server.serve(dir)` puts another site at the same address, as a host
+// does when a new build is published.
 function createServer(root) {
   const gzipCache = new Map();
-  const rootDir = path.resolve(root);
-  // Compressed once at start, so that no page load waits on the packing.
-  for (const name of fs.readdirSync(rootDir)) {
-    const file = path.join(rootDir, name);
-    if (COMPRESSED.has(path.extname(file).toLowerCase()) && fs.statSync(file).isFile()) packed(gzipCache, file, fs.readFileSync(file));
-  }
-  return http.createServer((req, res) => {
+  let rootDir;
+  const serve = (dir) => {
+    rootDir = path.resolve(dir);
+    // Compressed once at start, so that no page load waits on the packing.
+    for (const name of fs.readdirSync(rootDir)) {
+      const file = path.join(rootDir, name);
+      if (COMPRESSED.has(path.extname(file).toLowerCase()) && fs.statSync(file).isFile()) packed(gzipCache, file, fs.readFileSync(file));
+    }
+  };
+  serve(root);
+  const stalled = new Set();
+  const server = http.createServer((req, res) => {
     let url;
     try { url = new URL(req.url, 'http://127.0.0.1'); } catch (e) { res.writeHead(400).end(); return; }
     let rel = decodeURIComponent(url.pathname);
@@ -73,9 +82,23 @@ function createServer(root) {
         res.write(body.subarray(0, Math.floor(body.length / 2)), () => res.destroy());
         return;
       }
+      if (hit === 'stall') {
+        res.write(body.subarray(0, Math.floor(body.length / 2)));
+        stalled.add(res);
+        res.on('close', () => stalled.delete(res));
+        return;
+      }
       res.end(body);
     });
   });
+  server.serve = serve;
+  // Closing ends the held connections too.
+  const close = server.close.bind(server);
+  server.close = (done) => {
+    for (const res of stalled) res.destroy();
+    return close(done);
+  };
+  return server;
 }
 
 // Listens on 127.0.0.1 (port 0: any free one); resolves with the server and its address.

@@ -68,25 +68,94 @@
     sessionStorage.removeItem('vosket-retry');
   } catch (e) { /* no session storage */ }
 
-  const progress = { expected: 0, received: 0 };
-  function showProgress() {
-    const share = progress.expected > 0 ? Math.min(1, progress.received / progress.expected) : 0;
-    $('loading-bar').style.width = (share * 100).toFixed(1) + '%';
-  }
+  // What the build says of itself (index.html carries it): its key and the
+  // size of each of its files as written, which is what a fetch decodes to
+  // however the host compressed it. A page served from its sources has none.
+  const BUILD_INFO = (() => {
+    try {
+      const info = JSON.parse($('build-info').textContent);
+      if (info && typeof info.build === 'string' && info.sizes && typeof info.sizes === 'object') return info;
+    } catch (e) { /* not a built page */ }
+    return { build: '', sizes: {} };
+  })();
+
+  // A file of this build, as the service worker keeps it (a page that
+  // runs while a newer build takes over keeps getting its own files).
+  const ofThisBuild = (name) => (BUILD_INFO.build ? name + '?build=' + BUILD_INFO.build : name);
+
+  // The loading bar: every piece the start waits for, with the bytes that
+  // have arrived of it against its size. Each fetch before the start adds
+  // its piece here and counts into it; the bar and the note of what the
+  // page waits for read nothing else.
+  const STALL_MS = 3000;
+  const LOADING_TEXT = $('loading-text').textContent;
+  const progress = {
+    pieces: new Map(),
+    lastArrival: performance.now(),
+    // A piece's record, added as its fetch starts; its size is the build's,
+    // else the length the response declares (none when compressed: that
+    // piece then counts once it is whole).
+    expect(name, size) {
+      let piece = this.pieces.get(name);
+      if (!piece) {
+        piece = { name, size: BUILD_INFO.sizes[name] || size || 0, received: 0, done: false };
+        this.pieces.set(name, piece);
+        this.show();
+      }
+      return piece;
+    },
+    declared(piece, length) {
+      if (!piece.size) piece.size = length;
+    },
+    arrived(piece, bytes) {
+      piece.received += bytes;
+      this.lastArrival = performance.now();
+      this.show();
+    },
+    finished(piece) {
+      piece.done = true;
+      if (!piece.size) piece.size = piece.received;
+      this.show();
+    },
+    share() {
+      let size = 0;
+      let received = 0;
+      for (const p of this.pieces.values()) {
+        size += p.size;
+        received += p.done ? p.size : Math.min(p.received, p.size);
+      }
+      return size > 0 ? received / size : 0;
+    },
+    show() {
+      $('loading-bar').style.width = (this.share() * 100).toFixed(1) + '%';
+      const waiting = [...this.pieces.values()].filter((p) => !p.done);
+      const stalled = waiting.length > 0 && performance.now() - this.lastArrival >= STALL_MS;
+      const mb = (b) => (b / 1e6).toFixed(1);
+      $('loading-text').textContent = !stalled ? LOADING_TEXT
+        : (navigator.onLine === false ? 'The network is gone; waiting for it to come back:\n' : 'Waiting for the network:\n') +
+          waiting.map((p) => p.name + ' (' + mb(p.received) + (p.size ? ' of ' + mb(p.size) : '') + ' MB so far)').join(', ');
+    },
+  };
+  // The note of a stalled network is looked at while nothing arrives.
+  const stallWatch = setInterval(() => {
+    if (running || failed) clearInterval(stallWatch);
+    else progress.show();
+  }, 500);
 
   // The whole file, or an error saying what went wrong. A body shorter than
   // its declared length (a dropped connection) is an error, not a file.
   async function fetchBytes(url) {
+    const piece = progress.expect(url);
     let response;
     try {
-      response = await fetch(url, { cache: retrying ? 'reload' : 'default', credentials: 'same-origin' });
+      response = await fetch(ofThisBuild(url), { cache: retrying ? 'reload' : 'default', credentials: 'same-origin' });
     } catch (e) {
       throw new Error('The game could not be fetched (' + url + ': no connection).');
     }
     if (!response.ok) throw new Error('The game could not be fetched (' + url + ': HTTP ' + response.status + ').');
     const encoded = (response.headers.get('Content-Encoding') || 'identity') !== 'identity';
     const declared = encoded ? 0 : Number(response.headers.get('Content-Length')) || 0;
-    progress.expected += declared;
+    progress.declared(piece, declared);
     const chunks = [];
     let received = 0;
     try {
@@ -96,14 +165,14 @@
         if (done) break;
         chunks.push(value);
         received += value.length;
-        progress.received += value.length;
-        showProgress();
+        progress.arrived(piece, value.length);
       }
     } catch (e) {
       throw new Error('The game arrived incomplete (' + url + ' broke off after ' + received + ' bytes).');
     }
     if (declared && received !== declared)
       throw new Error('The game arrived incomplete (' + url + ': ' + received + ' of ' + declared + ' bytes).');
+    progress.finished(piece);
     const bytes = new Uint8Array(received);
     let at = 0;
     for (const c of chunks) { bytes.set(c, at); at += c.length; }
@@ -140,8 +209,9 @@
     if (!note.hidden) note.textContent = 'Fetching ' + [...new Set(waiting.map((p) => p.note))].join(', ') + '\u2026';
   }
 
-  async function fetchPiece(piece) {
-    const response = await fetch(piece.url, { cache: retrying ? 'reload' : 'default', credentials: 'same-origin' });
+  // `counted`: the loading bar's record, for a piece the start waits for.
+  async function fetchPiece(piece, counted) {
+    const response = await fetch(ofThisBuild(piece.url), { cache: retrying ? 'reload' : 'default', credentials: 'same-origin' });
     if (!response.ok) throw new Error(piece.url + ': HTTP ' + response.status);
     const bytes = new Uint8Array(piece.size);
     let at = 0;
@@ -153,8 +223,10 @@
       bytes.set(value, at);
       at += value.length;
       pieceEvent(piece, at, false);
+      if (counted) progress.arrived(counted, value.length);
     }
     if (at !== piece.size) throw new Error(piece.url + ': ' + at + ' of ' + piece.size + ' bytes');
+    if (counted) progress.finished(counted);
     return bytes;
   }
 
@@ -583,11 +655,30 @@
     guardBack();
   });
 
+  const audioContext = () => { const sdl = window.Module && Module.SDL2; return sdl && sdl.audioContext; };
+
   // Browsers start sound only after a touch, a click or a key.
   function unlockAudio() {
-    const sdl = window.Module && Module.SDL2;
-    const context = sdl && sdl.audioContext;
-    if (context && context.state === 'suspended') context.resume().catch(() => {});
+    const context = audioContext();
+    if (context && context.state === 'suspended' && !document.hidden) context.resume().catch(() => {});
+  }
+
+  // Hidden means silent: the game pauses, and its sound stops with it at
+  // once (the mixer runs in the audio callbacks, which a suspended context
+  // no longer calls); seen again, the sound comes back (a page the player
+  // never touched stays quiet, as browsers want). A change that comes while
+  // the last one is under way is followed once that one is done.
+  let audioChanging = false;
+  function followVisibility() {
+    const context = audioContext();
+    if (!context || audioChanging) return;
+    let change = null;
+    if (document.hidden && context.state === 'running') change = context.suspend();
+    else if (!document.hidden && context.state === 'suspended' && (!navigator.userActivation || navigator.userActivation.hasBeenActive))
+      change = context.resume();
+    if (!change) return;
+    audioChanging = true;
+    change.catch(() => {}).then(() => { audioChanging = false; followVisibility(); });
   }
 
   let wakeWanted = false;
@@ -616,7 +707,10 @@
   for (const type of ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'click', 'keydown'])
     addEventListener(type, onGesture, { capture: true, passive: true });
 
-  document.addEventListener('visibilitychange', () => { if (!document.hidden) requestWake(); });
+  document.addEventListener('visibilitychange', () => {
+    followVisibility();
+    if (!document.hidden) requestWake();
+  });
   // Leaving the page (or the browser freezing it) writes the progress, as a
   // phone app going to the background does.
   const hidden = (on) => { if (running && Module._vosket_web_hidden) Module._vosket_web_hidden(on ? 1 : 0); };
@@ -649,6 +743,7 @@
     $('loading').hidden = true;
     $('poster').hidden = true;
     placeHeldPieces();
+    followVisibility();
     guardBack();
     markReady();
   };
@@ -705,6 +800,8 @@
     },
     storage: () => storage,
     wakeLockHeld: () => !!wakeLock,
+    // The build this page runs (its key, as build.txt has it).
+    build: BUILD_INFO.build,
   };
 
   addEventListener('error', (e) => { if (!running) fail('The game could not start (' + (e.message || 'a script failed') + ').'); });
@@ -720,11 +817,12 @@
     for (const f of (listing && Array.isArray(listing.first)) ? listing.first : []) {
       if (!f || typeof f.url !== 'string' || typeof f.path !== 'string') continue;
       try {
-        const bytes = await fetchPiece({ name: f.url, url: f.url, size: f.size });
+        const bytes = await fetchPiece({ name: f.url, url: f.url, size: f.size }, progress.expect(f.url, f.size));
         if (f.movie) playEarly(f.path, bytes);
         first.push([f.path, bytes]);
       } catch (e) {
         console.warn('vosket: ' + e.message);
+        progress.finished(progress.expect(f.url));
       }
     }
     return first;
@@ -736,6 +834,11 @@
     // The list of pieces is small; without it everything waits for the next visit.
     const listing = await fetch('pieces.json', { cache: retrying ? 'reload' : 'default', credentials: 'same-origin' })
       .then((r) => (r.ok ? r.json() : null)).catch(() => null);
+    // The loading bar knows from the start all that the start waits for.
+    for (const f of (listing && Array.isArray(listing.first)) ? listing.first : [])
+      if (f && typeof f.url === 'string') progress.expect(f.url, f.size);
+    progress.expect(FILES.wasm);
+    progress.expect(FILES.data);
     const first = await fetchFirst(listing);
     const placeFirst = () => {
       for (const [path, bytes] of first) {
@@ -780,7 +883,7 @@
       onAbort: (what) => fail('The game stopped (' + what + ').'),
     };
     const script = document.createElement('script');
-    script.src = FILES.script;
+    script.src = ofThisBuild(FILES.script);
     script.onerror = () => fail('The game could not be fetched (' + FILES.script + ').');
     document.body.appendChild(script);
   }
@@ -788,10 +891,11 @@
   // ---- offline play ----
 
   // The service worker (sw.js) keeps the whole site for offline play. A
-  // newer build that is installed and waiting takes over here, before any
-  // of the game is fetched, and the page reloads on it: a page never runs
-  // the files of two builds. Without service workers, or when one fails to
-  // install, the game plays from the network as before.
+  // newer build takes over once it is kept whole; the next start plays it.
+  // One still waiting (a worker of an older page) takes over here, before
+  // any of the game is fetched, and the page reloads on it: a page never
+  // runs the files of two builds. Without service workers, or when one
+  // fails to install, the game plays from the network as before.
   async function takeOverIfWaiting() {
     if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return false;
     const registration = await navigator.serviceWorker.getRegistration();
@@ -813,6 +917,11 @@
 
   function keepOffline() {
     if (!('serviceWorker' in navigator)) return;
+    // Once this build runs, the service worker may let older builds' files go.
+    ready.then(() => {
+      const worker = navigator.serviceWorker.controller;
+      if (worker) worker.postMessage({ type: 'vosket-running', build: BUILD_INFO.build });
+    });
     navigator.serviceWorker.register('sw.js').then((registration) => {
       // Ask for a newer build outright: not every host makes the browser look by itself.
       if (registration.active) registration.update().catch(() => { /* offline: the kept build plays */ });
@@ -822,8 +931,11 @@
   takeOverIfWaiting().catch(() => false).then((reloading) => {
     if (reloading) return;
     start();
-    // Once the game runs and every piece has come, so that a first visit
-    // does not fetch anything twice at once.
-    Promise.all([ready, piecesArrived]).then(keepOffline);
+    // A kept build looks for a newer one at once, while the page is still
+    // light (a browser may put the check off for a minute once the game's
+    // frames run); a first visit registers once the game runs and every
+    // piece has come, so that it does not fetch anything twice at once.
+    if ('serviceWorker' in navigator && navigator.serviceWorker.controller) keepOffline();
+    else Promise.all([ready, piecesArrived]).then(keepOffline);
   });
 })();
