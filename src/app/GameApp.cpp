@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/resources/Assets.h"
 
 namespace Framework {
 
@@ -57,6 +58,11 @@ void GameApp::StartUp() {
         return;
     }
     _stepsDone = 4;
+
+    // A screen, popup or effect whose template is damaged would leave a dark
+    // or broken screen: the run ends, as for a damaged table.
+    platform::Assets::Main().SetDamageHandler(
+        [](const std::string& file) { platform::Application::Fail(DamagedTemplateMessage(file)); });
 
     // 5. Shared data; cannot fail.
     CommonData::Instance();

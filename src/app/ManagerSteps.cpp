@@ -92,6 +92,11 @@ const std::vector<std::function<void()>>& TeardownManagerSteps() {
     return steps;
 }
 
+std::string DamagedTemplateMessage(const std::string& file) {
+    return "Vosket cannot go on because its game data is damaged: " + file +
+           " could not be read. Reinstalling the game should repair it.";
+}
+
 std::string StartupFailureMessage(const ManagerStep& step) {
     if (Table::DataTableMgr::HasInstance() && !Table::DataTableMgr::Instance().LoadFailure().empty())
         return "Vosket cannot start because its game data is damaged: " +

@@ -24,6 +24,8 @@ const std::vector<std::function<void()>>& TeardownManagerSteps();
 // What the player is told when a start-up step fails: the damaged table
 // file by name, or the manager that could not be set up. One line.
 std::string StartupFailureMessage(const ManagerStep& step);
+// What the player reads when a template file cannot be read.
+std::string DamagedTemplateMessage(const std::string& file);
 
 // Before the first frame the application asks for the intro scene.
 void RequestIntroScene();

@@ -26,6 +26,7 @@
 #include "platform/services/Ads.h"
 #include "platform/services/Gallery.h"
 #include "platform/services/Share.h"
+#include "platform/ui/Text.h"
 #include "platform/sdl/SdlBackend.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebBackend.h"
@@ -196,6 +197,17 @@ int RunGame(const Options& options, const char* argv0) {
     // After the back end, whose own handlers these replace: every way of
     // ending goes through the teardown that saves.
     platform::Engine::QuitOnSignals();
+    // Without a face that opens the game would play on without a word on
+    // screen: a damaged face is passed over, none at all ends the run here.
+    if (!platform::FontLibrary::Main().CanSetText()) {
+        engine.Fail(
+            "Vosket cannot start: none of the fonts it writes with can be opened (they are missing or damaged). "
+            "Reinstalling the game and its Noto fonts should repair it.");
+        engine.ClearHooks();
+        std::cerr << "vosket: " << engine.Failure() << "\n";
+        Log::SetFile("");
+        return 1;
+    }
 
     ScriptRunner& script = ScriptRunner::Main();
     script.Reset();

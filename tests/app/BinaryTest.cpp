@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -106,23 +107,34 @@ TEST(Binary, MissingResourcesFolderIsAClearError) {
 
 TEST(Binary, DamagedGameDataEndsTheRunWithOneLineNamingTheFile) {
     namespace fs = std::filesystem;
+    const std::string deep = [] {
+        std::string xml;
+        for (int i = 0; i < 200; ++i) xml += "<Node name=\"n\">";
+        for (int i = 0; i < 200; ++i) xml += "</Node>";
+        return xml;
+    }();
     struct Case {
         const char* what;
-        const char* file;
-        const char* text;  // written over the file; null: the file is removed
+        const char* file;  // under the resources folder
+        std::optional<std::string> text;  // written over the file; none: the file is removed
         const char* named;
     } cases[] = {
-        {"a missing table", "ShopTable.xml", nullptr, "Table/ShopTable.xml could not be read"},
-        {"a table that is not XML", "SoundTable.xml", "<table><data>", "Table/SoundTable.xml could not be read"},
-        {"a cell that is not a number", "FireTable.xml", nullptr, "Table/FireTable.xml, row index 101, column LimitTime"},
+        {"a missing table", "Table/ShopTable.xml", std::nullopt, "Table/ShopTable.xml could not be read"},
+        {"a table that is not XML", "Table/SoundTable.xml", "<table><data>", "Table/SoundTable.xml could not be read"},
+        {"a cell that is not a number", "Table/FireTable.xml", std::nullopt,
+         "Table/FireTable.xml, row index 101, column LimitTime"},
+        {"a stage template that is junk", "Prefabs/UI/UIStage.xml", "\x89PNG junk <<",
+         "Prefabs/UI/UIStage.xml could not be read"},
+        {"an intro template nested too deep", "Prefabs/UI/UICI.xml", deep, "Prefabs/UI/UICI.xml could not be read"},
+        {"a template with no node", "Prefabs/UI/UIStage.xml", "<Template/>", "Prefabs/UI/UIStage.xml could not be read"},
     };
     for (const Case& c : cases) {
         prefs_test::ScratchDir res, data;
         fs::copy(VOSKET_TEST_RESOURCES, res.Path(), fs::copy_options::recursive);
-        const fs::path file = res.Path() / "Table" / c.file;
+        const fs::path file = res.Path() / c.file;
         if (c.text) {
-            std::ofstream(file) << c.text;
-        } else if (std::string(c.file) == "FireTable.xml") {
+            std::ofstream(file) << *c.text;
+        } else if (std::string(c.file) == "Table/FireTable.xml") {
             std::string xml = prefs_test::ReadAll(file);
             const size_t at = xml.find("<LimitTime>");
             ASSERT_NE(at, std::string::npos);

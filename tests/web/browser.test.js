@@ -583,17 +583,20 @@ test('IndexedDB refused: the game plays from memory with a warning', async () =>
   }
 });
 
-test('a table that fails to load says so on the page', async () => {
-  const { context, page } = await freshPage((p) => p.evaluateOnNewDocument(() => {
-    window.vosketBeforeStart = (FS) => FS.writeFile('/resources/Table/FireTable.xml', '<Table><Row><broken');
-  }));
-  try {
-    await page.goto(url, { waitUntil: 'load' });
-    await page.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 20000 });
-    assert.match(await page.$eval('#notice-text', (e) => e.textContent), /cannot go on[^]*FireTable/);
-    assert.equal(await page.$eval('#notice-button', (e) => !e.hidden && e.textContent), 'Try again');
-    assert.equal(await page.evaluate(() => location.pathname), '/', 'the page stays to say why');
-  } finally {
-    await context.close();
-  }
-});
+for (const [file, named] of [['Table/FireTable.xml', /cannot go on[^]*FireTable/],
+  ['Prefabs/UI/UICI.xml', /cannot go on[^]*Prefabs\/UI\/UICI\.xml could not be read/]]) {
+  test(`${file} damaged says so on the page`, async () => {
+    const { context, page } = await freshPage((p) => p.evaluateOnNewDocument((path) => {
+      window.vosketBeforeStart = (FS) => FS.writeFile('/resources/' + path, '<Table><Row><broken');
+    }, file));
+    try {
+      await page.goto(url, { waitUntil: 'load' });
+      await page.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 20000 });
+      assert.match(await page.$eval('#notice-text', (e) => e.textContent), named);
+      assert.equal(await page.$eval('#notice-button', (e) => !e.hidden && e.textContent), 'Try again');
+      assert.equal(await page.evaluate(() => location.pathname), '/', 'the page stays to say why');
+    } finally {
+      await context.close();
+    }
+  });
+}

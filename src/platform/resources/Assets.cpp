@@ -33,10 +33,16 @@ void Assets::PieceArrived(const std::set<std::string>& files) {
 std::shared_ptr<const Template> Assets::LoadTemplate(const std::string& path) {
     auto it = templates_.find(path);
     if (it != templates_.end()) return it->second;
+    auto file = ResourceStore::Main().Resolve(path, {".xml"});
+    if (!file) return nullptr;
     auto text = ResourceStore::Main().ReadBytes(path, {".xml"});
-    if (!text) return nullptr;
-    std::shared_ptr<const Template> t = Template::Parse(*text, path);
-    if (t) templates_[path] = t;
+    std::shared_ptr<const Template> t = text ? Template::Parse(*text, path) : nullptr;
+    if (!t) {
+        const bool named = std::filesystem::path(path).extension() == file->extension();
+        if (damaged_) damaged_(named ? path : path + file->extension().string());
+        return nullptr;
+    }
+    templates_[path] = t;
     return t;
 }
 

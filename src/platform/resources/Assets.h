@@ -1,6 +1,7 @@
 #pragma once
 // Loads content from the resource store and caches what is shared: parsed
 // templates, textures, audio clips, animation clips and materials.
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -35,7 +36,13 @@ class Assets {
 public:
     static Assets& Main();
 
+    // A missing template gives nothing and the caller says what it lacks. A
+    // template file that is there but cannot be read (not XML, nested too
+    // deep, too large) is damaged content: it gives nothing too, and the
+    // damage handler is told the file ("Prefabs/UI/UIStage.xml").
     std::shared_ptr<const Template> LoadTemplate(const std::string& path);
+    using DamageHandler = std::function<void(const std::string& file)>;
+    void SetDamageHandler(DamageHandler handler) { damaged_ = std::move(handler); }
     std::shared_ptr<Texture> LoadTexture(const std::string& path);
     // A clip a piece still has to bring (Pieces) comes back waiting; it is
     // completed, and the sources that play it start, when the piece arrives.
@@ -52,6 +59,7 @@ public:
 
 private:
     void PieceArrived(const std::set<std::string>& files);
+    DamageHandler damaged_;
     std::map<std::string, std::shared_ptr<const Template>> templates_;
     std::map<std::string, std::shared_ptr<Texture>> textures_;
     std::map<std::string, std::shared_ptr<AudioClip>> clips_;

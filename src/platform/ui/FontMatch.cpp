@@ -66,6 +66,7 @@ FontFace FontLibrary::MatchAny(char32_t cp, bool bold) {
             if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &cs) != FcResultMatch || !FcCharSetHasChar(cs, cp))
                 continue;
             if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+            if (!FileUsable(reinterpret_cast<const char*>(file))) continue;
             FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
             face = {reinterpret_cast<const char*>(file), index};
             if (!charsets_.count(face)) charsets_[face] = FcCharSetCopy(cs);
@@ -78,6 +79,7 @@ FontFace FontLibrary::MatchAny(char32_t cp, bool bold) {
 }
 
 bool FontLibrary::FaceHas(const FontFace& face, char32_t cp) {
+    if (!face.valid() || !FileUsable(face.file)) return false;
     auto it = charsets_.find(face);
     return it != charsets_.end() && FcCharSetHasChar(it->second, cp);
 }

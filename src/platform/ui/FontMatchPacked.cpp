@@ -73,7 +73,7 @@ FontFace FontLibrary::MatchAny(char32_t cp, bool bold) {
 }
 
 bool FontLibrary::FaceHas(const FontFace& face, char32_t cp) {
-    if (!face.valid()) return false;
+    if (!face.valid() || !FileUsable(face.file)) return false;
     TTF_Font* f = Open(face, kProbeSize);
     return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp));
 }

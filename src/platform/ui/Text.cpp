@@ -3,6 +3,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
 
 #include "platform/core/Log.h"
 #include "platform/resources/Pieces.h"
@@ -142,6 +144,71 @@ std::string HanFamily(const std::string& lang) {
 
 // ---- fonts ----
 
+namespace {
+// Big-endian fields of an sfnt header.
+uint32_t Be32(const unsigned char* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+uint16_t Be16(const unsigned char* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
+
+bool ReadAt(std::ifstream& in, uint64_t offset, unsigned char* out, size_t n) {
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(offset));
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n)));
+}
+
+// Whether the font at offset has its table directory and every table
+// inside a file of size bytes.
+bool TablesInside(std::ifstream& in, uint64_t offset, uint64_t size) {
+    unsigned char header[12];
+    if (!ReadAt(in, offset, header, sizeof header)) return false;
+    const uint16_t tables = Be16(header + 4);
+    if (tables == 0) return false;
+    for (uint16_t i = 0; i < tables; ++i) {
+        unsigned char record[16];
+        if (!ReadAt(in, offset + 12 + 16ull * i, record, sizeof record)) return false;
+        if (uint64_t(Be32(record + 8)) + Be32(record + 12) > size) return false;
+    }
+    return true;
+}
+}  // namespace
+
+std::string FontFileProblem(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return "cannot be read";
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    if (end <= 0) return "empty";
+    const uint64_t size = static_cast<uint64_t>(end);
+    unsigned char tag[12];
+    if (!ReadAt(in, 0, tag, sizeof tag)) return "cut short";
+    const uint32_t kind = Be32(tag);
+    constexpr uint32_t kTrueType = 0x00010000, kOtto = 0x4F54544F, kTrue = 0x74727565, kCollection = 0x74746366;
+    if (kind == kCollection) {
+        const uint32_t fonts = Be32(tag + 8);
+        if (fonts == 0 || fonts > 4096) return "cut short";
+        for (uint32_t i = 0; i < fonts; ++i) {
+            unsigned char at[4];
+            if (!ReadAt(in, 12 + 4ull * i, at, sizeof at) || !TablesInside(in, Be32(at), size)) return "cut short";
+        }
+        return {};
+    }
+    if (kind == kTrueType || kind == kOtto || kind == kTrue) return TablesInside(in, 0, size) ? "" : "cut short";
+    return {};
+}
+
+bool FontLibrary::FileUsable(const std::string& file) {
+    if (auto it = usableFiles_.find(file); it != usableFiles_.end()) return it->second;
+    const std::string problem = FontFileProblem(file);
+    if (!problem.empty()) Log::Warning("Font could not be opened : " + file + " : " + problem + ", passed over");
+    return usableFiles_[file] = problem.empty();
+}
+
+bool FontLibrary::CanSetText() {
+    const FontFace face = FaceFor(U'A', Script::Latin, false);
+    return face.valid() && Open(face, 16) != nullptr;
+}
+
 FontLibrary& FontLibrary::Main() {
     static FontLibrary lib;
     return lib;
@@ -180,7 +247,7 @@ FontFace FontLibrary::FaceFor(char32_t cp, Script script, bool bold) {
 }
 
 TTF_Font* FontLibrary::Open(const FontFace& face, int pixelSize, int outline) {
-    if (!face.valid() || pixelSize <= 0) return nullptr;
+    if (!face.valid() || pixelSize <= 0 || !FileUsable(face.file)) return nullptr;
     auto key = std::make_tuple(face, pixelSize, outline);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;

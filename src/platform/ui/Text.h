@@ -40,6 +40,12 @@ struct FontFace {
     bool operator<(const FontFace& o) const { return file != o.file ? file < o.file : index < o.index; }
 };
 
+// Why a font file cannot be used, or empty when it can: an OpenType or
+// TrueType file (or collection) whose table directory points past the end
+// of the file was cut short, and would open yet draw nothing. Files of
+// other kinds are left to the font engine.
+std::string FontFileProblem(const std::string& file);
+
 class FontLibrary {
 public:
     static FontLibrary& Main();
@@ -65,6 +71,12 @@ public:
     // An open font, cached by face, pixel size and outline width.
     TTF_Font* Open(const FontFace& face, int pixelSize, int outline = 0);
     size_t OpenFontCount() const { return fonts_.size(); }
+    // Whether plain Latin text can be set at all: some face covers it and
+    // opens. Without one the game would show no text.
+    bool CanSetText();
+    // A file FontFileProblem refuses is warned of once and then passed
+    // over, for the next face that covers the text.
+    bool FileUsable(const std::string& file);
     // Closes every font (they reopen on use).
     void Clear();
 
@@ -77,6 +89,7 @@ private:
     std::map<std::pair<std::string, bool>, FontFace> families_;
     std::map<FontFace, FcCharSet*> charsets_;
     std::map<std::tuple<char32_t, bool, int>, FontFace> byCodePoint_;
+    std::map<std::string, bool> usableFiles_;
 };
 
 // A piece of a line set in one face.
