@@ -20,6 +20,10 @@ bool CargoBase::LoadRows(const std::string& fileName, const std::string& errorLi
     int position = 0;
     for (pugi::xml_node node = file.DataNode().first_child(); node; node = node.next_sibling()) {
         ++position;
+        if (position > TableFile::kMaxRows)
+            throw InvalidTableDataException(InvalidTableDataException::Reason::TooManyRows, {},
+                                            "more than " + std::to_string(TableFile::kMaxRows) + " rows")
+                .Located(fileName + ".xml", "position " + std::to_string(position));
         std::optional<BaseDataRow> reader;
         try {
             reader = file.DataTable()->Fetch(node);

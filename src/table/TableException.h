@@ -20,6 +20,7 @@ public:
         NotANumber,        // text that does not read as a number
         NotWholeNumber,    // a fraction in an integer column
         OutOfRange,        // a number the column's type cannot hold
+        TooManyRows,       // more rows than any table may hold (TableFile::kMaxRows)
     };
 
     InvalidTableDataException(Reason reason, std::string column, std::string detail);

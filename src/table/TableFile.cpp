@@ -9,7 +9,11 @@ namespace Framework::Table {
 
 bool TableFile::LoadXml(const std::string& strFileName) {
     _document.reset();
-    std::optional<std::string> text = platform::ResourceStore::Main().ReadText("Table/" + strFileName);
+    std::optional<std::string> text = platform::ResourceStore::Main().ReadText("Table/" + strFileName, kMaxFileBytes);
+    if (!text && platform::ResourceStore::Main().Resolve("Table/" + strFileName, {".xml", ".txt", ".json"})) {
+        platform::Log::Error("Xml File Load Fail - " + strFileName + ".xml");
+        return false;
+    }
     if (text && text->empty()) {
         platform::Log::Error("Xml File Load Fail - " + strFileName + ".xml");
         return false;

@@ -13,6 +13,12 @@ namespace Framework::Table {
 
 class TableFile {
 public:
+    // Limits far above the game's own tables (the largest is some 70 KB and
+    // about a hundred rows): a file or a row count beyond them is refused as
+    // a damaged table, so no table can take the memory of the machine.
+    static constexpr size_t kMaxFileBytes = 4u << 20;
+    static constexpr int kMaxRows = 4096;
+
     TableFile() = default;
     TableFile(const TableFile&) = delete;
     TableFile& operator=(const TableFile&) = delete;

@@ -113,6 +113,17 @@ TEST(Binary, DamagedGameDataEndsTheRunWithOneLineNamingTheFile) {
         for (int i = 0; i < 200; ++i) xml += "</Node>";
         return xml;
     }();
+    // The shipped file with its first row repeated to `rows` rows, or with a
+    // comment that takes it past `bytes`.
+    auto grown = [](const char* file, int rows, size_t bytes) {
+        std::string xml = prefs_test::ReadAll(fs::path(VOSKET_TEST_RESOURCES) / file);
+        const size_t first = xml.find("<row>"), data = xml.find("</data>");
+        const std::string row = xml.substr(first, xml.find("</row>", first) + 6 - first);
+        std::string more;
+        for (int i = 1; i < rows; ++i) more += row;
+        if (bytes > xml.size()) more += "<!--" + std::string(bytes - xml.size(), ' ') + "-->";
+        return xml.insert(data, more);
+    };
     struct Case {
         const char* what;
         const char* file;  // under the resources folder
@@ -127,6 +138,10 @@ TEST(Binary, DamagedGameDataEndsTheRunWithOneLineNamingTheFile) {
          "Prefabs/UI/UIStage.xml could not be read"},
         {"an intro template nested too deep", "Prefabs/UI/UICI.xml", deep, "Prefabs/UI/UICI.xml could not be read"},
         {"a template with no node", "Prefabs/UI/UIStage.xml", "<Template/>", "Prefabs/UI/UIStage.xml could not be read"},
+        {"a table of more rows than any table may hold", "Table/ShopTable.xml", grown("Table/ShopTable.xml", 4097, 0),
+         "Table/ShopTable.xml, row position 4097 : more than 4096 rows"},
+        {"a table file larger than any table may be", "Table/StringTable.xml",
+         grown("Table/StringTable.xml", 1, (4u << 20) + 1), "Table/StringTable.xml could not be read"},
     };
     for (const Case& c : cases) {
         prefs_test::ScratchDir res, data;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 #include "platform/resources/Pieces.h"
 
@@ -81,18 +82,21 @@ std::optional<fs::path> ResourceStore::ResolvePending(std::string_view path,
 }
 
 std::optional<std::string> ResourceStore::ReadBytes(std::string_view path,
-                                                    std::initializer_list<std::string_view> extensions) const {
+                                                    std::initializer_list<std::string_view> extensions,
+                                                    size_t maxBytes) const {
     auto file = Resolve(path, extensions);
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string bytes;
+    FileReadResult read = ReadRegularFile(*file, maxBytes, bytes);
+    if (!read.ok()) {
+        if (!read.missing) Log::Warning("ResourceStore cannot read " + file->string() + " : " + read.problem);
+        return std::nullopt;
+    }
+    return bytes;
 }
 
-std::optional<std::string> ResourceStore::ReadText(std::string_view path) const {
-    return ReadBytes(path, {".xml", ".txt", ".json"});
+std::optional<std::string> ResourceStore::ReadText(std::string_view path, size_t maxBytes) const {
+    return ReadBytes(path, {".xml", ".txt", ".json"}, maxBytes);
 }
 
 namespace {

@@ -34,11 +34,17 @@ public:
     std::optional<std::filesystem::path> ResolvePending(std::string_view path,
                                                         std::initializer_list<std::string_view> extensions) const;
 
+    // No content file of the game comes near this; a larger one (or one
+    // that is not a regular file) is not read at all, so no file can make a
+    // load take the memory of the machine.
+    static constexpr size_t kMaxFileBytes = 64u << 20;
+
     // Whole file as text (".xml", ".txt" or ".json").
-    std::optional<std::string> ReadText(std::string_view path) const;
-    // Whole file as bytes, for any extension list.
-    std::optional<std::string> ReadBytes(std::string_view path,
-                                         std::initializer_list<std::string_view> extensions) const;
+    std::optional<std::string> ReadText(std::string_view path, size_t maxBytes = kMaxFileBytes) const;
+    // Whole file as bytes, for any extension list. Nothing when the file is
+    // missing or refused (refusals log why).
+    std::optional<std::string> ReadBytes(std::string_view path, std::initializer_list<std::string_view> extensions,
+                                         size_t maxBytes = kMaxFileBytes) const;
 
     // Finds the resources folder of the running executable (argv0 stands in
     // where the system cannot say): the installed one in its prefix

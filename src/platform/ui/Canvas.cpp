@@ -199,7 +199,16 @@ void CanvasRenderer::Draw(SDL_Renderer* target) {
     for (DrawItem& item : items) {
         if (!item.ref || item.hidden || item.ctx.alpha <= 0) continue;
         if (item.clipped) {
-            if (item.clip.w <= 0 || item.clip.h <= 0) continue;
+            // Under a mask, only what reaches into it is drawn: the cost of a
+            // long list follows the rows in sight, not the list. The test
+            // grows the graphic by its own size each way, for text that
+            // overflows its rectangle.
+            SDL_Rect bounds = ToSdlRect(item.ctx.toScreen, item.ctx.localRect);
+            bounds = {bounds.x - bounds.w, bounds.y - bounds.h, bounds.w * 3 + 1, bounds.h * 3 + 1};
+            if (item.clip.w <= 0 || item.clip.h <= 0 || !SDL_HasIntersection(&bounds, &item.clip)) {
+                item.graphic->OutOfSight();
+                continue;
+            }
             SDL_RenderSetClipRect(target, &item.clip);
             clipOn = true;
         } else if (clipOn) {

@@ -72,6 +72,9 @@ public:
     // looks; multiplies color when drawn, so color stays the graphic's own.
     Color stateTint = Color::White();
     virtual void Draw(DrawContext& ctx) = 0;
+    // Not drawn this frame because a mask hides all of it (a list's rows
+    // scrolled away): what was made only to draw it may go.
+    virtual void OutOfSight() {}
 };
 
 }  // namespace platform

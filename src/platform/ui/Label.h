@@ -53,8 +53,11 @@ public:
     // Cache checks: layouts built and line textures made since creation.
     int layoutBuilds() const { return layoutBuilds_; }
     int textureBuilds() const { return textureBuilds_; }
+    bool holdsTextures() const { return textures_ != nullptr; }
 
     void Draw(DrawContext& ctx) override;
+    // The line textures go: a long list holds those of the rows in sight only.
+    void OutOfSight() override { DropTextures(); }
     void OnDestroy() override;
 
 private:
