@@ -163,6 +163,8 @@ public:
     void Start() override;
     void Update() override;
     void Draw(DrawContext& ctx) override;
+    // Particles fly from the emitter wherever their speed takes them.
+    bool DrawsFarOutside() const override { return true; }
 
 private:
     enum class State { Stopped, Playing };

@@ -205,7 +205,8 @@ void CanvasRenderer::Draw(SDL_Renderer* target) {
             // overflows its rectangle.
             SDL_Rect bounds = ToSdlRect(item.ctx.toScreen, item.ctx.localRect);
             bounds = {bounds.x - bounds.w, bounds.y - bounds.h, bounds.w * 3 + 1, bounds.h * 3 + 1};
-            if (item.clip.w <= 0 || item.clip.h <= 0 || !SDL_HasIntersection(&bounds, &item.clip)) {
+            const bool inSight = item.graphic->DrawsFarOutside() || SDL_HasIntersection(&bounds, &item.clip);
+            if (item.clip.w <= 0 || item.clip.h <= 0 || !inSight) {
                 item.graphic->OutOfSight();
                 continue;
             }

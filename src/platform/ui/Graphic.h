@@ -75,6 +75,9 @@ public:
     // Not drawn this frame because a mask hides all of it (a list's rows
     // scrolled away): what was made only to draw it may go.
     virtual void OutOfSight() {}
+    // Whether it may draw beyond its rectangle and some way past it (the
+    // sight test then never passes it over).
+    virtual bool DrawsFarOutside() const { return false; }
 };
 
 }  // namespace platform
