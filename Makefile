@@ -29,8 +29,24 @@ run: build
 
 test: build test-main test-asan test-web
 
+# CTest gives every test a process of its own; the test binary also passes
+# as one process, in order and shuffled with each of TEST_SEEDS (the orders
+# run side by side; a failing one's output is shown).
+TEST_SEEDS ?= 1 2
+TEST_LSAN = LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+# $(call whole_binary,environment)
+whole_binary = n=0; pids=; \
+	for order in "" $(foreach s,$(TEST_SEEDS),"--gtest_shuffle --gtest_random_seed=$(s)"); do \
+		n=$$((n + 1)); echo "vosket_tests as one process, $${order:-in order}"; \
+		env $(1) $(TEST_LSAN) ./tests/vosket_tests --gtest_brief=1 $$order >whole-$$n.log 2>&1 & pids="$$pids $$!"; \
+	done; \
+	n=0; failed=0; for pid in $$pids; do \
+		n=$$((n + 1)); wait $$pid || { failed=1; cat whole-$$n.log; }; \
+	done; exit $$failed
+
 test-main: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(call whole_binary,)
 
 $(ASAN_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVOSKET_SANITIZE=ON -DVOSKET_BUILD_BENCH=OFF -DVOSKET_BUILD_TOOLS=OFF
@@ -38,6 +54,7 @@ $(ASAN_BUILD)/CMakeCache.txt: | deps
 test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && $(call whole_binary,ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1)
 
 # The benchmarks, the pixels a frame of the loaded stage fills on both
 # drawing paths, then ten minutes of headless play under the probe (start-up,

@@ -6,17 +6,9 @@
 #include <cstdlib>
 
 #include "app/TemplateReaders.h"
+#include "helpers/Isolation.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/resources/ResourceStore.h"
-
-namespace {
-// Every test draws from the generator as a fresh process has it: no draw
-// forced by an earlier test is left over, in whatever order they run.
-class FreshRandom : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { platform::Random::Main().Seed(0); }
-};
-}  // namespace
 
 int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -25,7 +17,7 @@ int main(int argc, char** argv) {
     platform::ResourceStore::Main().SetRoot(VOSKET_TEST_RESOURCES);
     Framework::RegisterTemplateReaders();
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRandom);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new testing_support::Isolation);
     int result = RUN_ALL_TESTS();
     SDL_Quit();  // also frees what SDL keeps per thread (its error text)
     return result;

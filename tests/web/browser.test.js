@@ -7,7 +7,7 @@ const assert = require('node:assert/strict');
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
-const { test, before, after } = require('node:test');
+const nodeTest = require('node:test');
 const { listen } = require('./server');
 const S = require('./support');
 
@@ -16,6 +16,41 @@ let server;
 let url;
 let chrome;
 let game; // the phone page that plays through the tests in order
+const { before, after } = nodeTest;
+
+// The phone page anew, on the stage of a first visit, as the first test
+// leaves it: the page before it is closed first (whatever it was doing),
+// and the site's storage and service worker are cleared.
+async function freshGame() {
+  if (game) {
+    fs.appendFileSync(path.join(ARTIFACTS, 'console.txt'), game.log.join('\n') + '\n');
+    await game.page.close().catch(() => {});
+  }
+  game = await S.phonePage(chrome.browser);
+  await game.cdp.send('Storage.clearDataForOrigin', { origin: new URL(url).origin, storageTypes: 'all' });
+  await game.page.goto(url, { waitUntil: 'load' });
+  await game.page.evaluate(() => window.vosket.ready);
+  await S.waitForState(game.page, (s) => s.scene === 'STAGE', 40000, 'the stage on a fresh page');
+}
+
+// The tests play on in order on one page; a test that fails leaves it as
+// it was then, so the next test starts on a fresh page: one failure fails
+// one test, not those after it.
+let broken = false;
+function test(name, fn) {
+  nodeTest.test(name, async (t) => {
+    if (broken) {
+      broken = false;
+      await freshGame();
+    }
+    try {
+      await fn(t);
+    } catch (e) {
+      broken = true;
+      throw e;
+    }
+  });
+}
 
 before(async () => {
   assert.ok(fs.existsSync(path.join(S.SITE, 'index.html')), 'no site at ' + S.SITE + ' (make web)');
@@ -23,10 +58,11 @@ before(async () => {
   chrome = await S.launch();
   game = await S.phonePage(chrome.browser);
   fs.mkdirSync(ARTIFACTS, { recursive: true });
+  fs.rmSync(path.join(ARTIFACTS, 'console.txt'), { force: true });
 });
 
 after(async () => {
-  if (game) fs.writeFileSync(path.join(ARTIFACTS, 'console.txt'), game.log.join('\n') + '\n');
+  if (game) fs.appendFileSync(path.join(ARTIFACTS, 'console.txt'), game.log.join('\n') + '\n');
   if (chrome) await chrome.close();
   if (server) server.close();
 });
