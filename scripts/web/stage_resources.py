@@ -52,12 +52,15 @@ MOVIE_CRF = 30
 # The movie's moment whose picture the page shows while it loads.
 POSTER_SECONDS = 2.6
 
-# After the start, in the order the game wants them: the fire's sound as
-# soon as it is lit, the music (the stage's own track is asked for when it
+# After the start, in the order the game wants them: the night's ambience,
+# which the stage asks for at once (it is heard a moment after the stage
+# appears, as soon as it has come: 1.2 s at 1.6 Mbit/s, which the stage
+# itself comes sooner by), the fire's sound as soon as it is lit, the music (the stage's own track is asked for when it
 # plays), the big fire, the rain and its thunder (the first weather draw
 # comes after three minutes of play), a burning photo's sound. (name, note,
 # files under resources/)
 LATER = [
+    ("night", "the sound of the night", ["Sounds/SoundEffects/Nature_Normal.ogg"]),
     ("fire-small", "the sound of the fire", ["Sounds/SoundEffects/Bonfire_Small.ogg"]),
     ("music-1", "the music", ["Sounds/BGM/Campfire_Night_01.ogg"]),
     ("music-2", "the music", ["Sounds/BGM/Campfire_Night_02.ogg"]),

@@ -193,6 +193,8 @@
   // as a 'vosket-piece' event on window, detail {name, url, received, size,
   // done}, for whatever shows progress.
   const PIECE_RETRY_MS = 3000;
+  // A wait shorter than this goes by without a note.
+  const PIECE_NOTE_MS = 1000;
   const pieces = { byName: new Map(), queue: [], busy: false, held: [], wanted: new Set(), open: false };
   let piecesDone;
   const piecesArrived = new Promise((resolve) => { piecesDone = resolve; });
@@ -203,7 +205,11 @@
   }
 
   function showPieceNote() {
-    const waiting = [...pieces.wanted].map((name) => pieces.byName.get(name)).filter((p) => p && !p.arrived);
+    const now = performance.now();
+    const pending = [...pieces.wanted].map((name) => pieces.byName.get(name)).filter((p) => p && !p.arrived);
+    const waiting = pending.filter((p) => now - p.wantedAt >= PIECE_NOTE_MS);
+    const next = pending.find((p) => now - p.wantedAt < PIECE_NOTE_MS);
+    if (next) setTimeout(showPieceNote, PIECE_NOTE_MS - (now - next.wantedAt) + 10);
     const note = $('piece-note');
     note.hidden = !running || waiting.length === 0;
     if (!note.hidden) note.textContent = 'Fetching ' + [...new Set(waiting.map((p) => p.note))].join(', ') + '\u2026';
@@ -300,6 +306,7 @@
     if (!piece || piece.arrived) return;
     if (now) {
       pieces.wanted.add(name);
+      piece.wantedAt = performance.now();
       showPieceNote();
     }
     if (!piece.inFlight && !pieces.queue.includes(piece) && !(piece.fetched && !now)) {
