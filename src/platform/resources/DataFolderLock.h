@@ -17,8 +17,8 @@ public:
     static constexpr const char* kFileName = "vosket.lock";
 
     enum class State {
-        None,       // not tried, or released
-        Held,       // this process holds the folder
+        None,           // not tried, or released
+        Held,           // this process holds the folder
         HeldElsewhere,  // another running game holds it
         Unavailable,    // the folder cannot be locked at all (why())
     };
