@@ -361,6 +361,11 @@ bool GameMgr::Speaks(const std::string& locale) {
     return LanguageFromLocale(locale) != LANG_ENG || LanguageCode(Lowered(locale)) == "en";
 }
 
+const char* GameMgr::LanguageTag(eLanguage language) {
+    static const char* const kTags[LANG_NUM] = {"en", "ko", "ja", "zh-Hans", "zh-Hant", "es", "ru", "pt", "th", "vi"};
+    return language >= 0 && language < LANG_NUM ? kTags[language] : kTags[LANG_ENG];
+}
+
 eLanguage GameMgr::LanguageFromLocale(const std::string& locale) {
     const std::string l = Lowered(locale);
     const std::string lang = LanguageCode(l);

@@ -87,6 +87,9 @@ public:
     static std::optional<std::string> LocaleFromEnvironment(const std::function<const char*(const char*)>& getenv);
     // Maps a locale name such as "pt_BR.UTF-8" or "zh-Hant" to a language slot.
     static DEFINE::eLanguage LanguageFromLocale(const std::string& locale);
+    // The language tag of a language slot: "en", "ko", "ja", "zh-Hans",
+    // "zh-Hant", "es", "ru", "pt", "th", "vi" (English outside the slots).
+    static const char* LanguageTag(DEFINE::eLanguage language);
     // Whether the game has the language a locale names.
     static bool Speaks(const std::string& locale);
     // Tests and automation may pin the device language.

@@ -92,6 +92,11 @@ void UIPopupOption::InitData() {
     for (int i = 0; i < OPTION_NUM; ++i) ShowOption(i, game.GetOption(i));
     if (!_dropDownLanguage) return;
     _dropDownLanguage->ClearOptions();
+    // Each language's name in its own tongue, and in its own letter forms
+    // (日本語 in Japanese ones, 简体中文 in Simplified Chinese ones).
+    _dropDownLanguage->optionLanguages.clear();
+    for (int lang = 0; lang < LANG_NUM; ++lang)
+        _dropDownLanguage->optionLanguages.push_back(GameMgr::LanguageTag(static_cast<eLanguage>(lang)));
     _dropDownLanguage->AddOptions(LanguageLabels());
     // Showing the running language is not a choice: nothing is saved for it.
     _dropDownLanguage->SetValueWithoutNotify(static_cast<int>(game.Language()));

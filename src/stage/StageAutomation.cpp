@@ -132,10 +132,7 @@ void DumpStage(JsonWriter& j) {
     j.Field("zoom", static_cast<double>(stage ? stage->ZoomScale() : 1.0f));
     j.Field("happyClock", stage ? stage->HappyClockOn() : false);
     // The running language as a language tag, in the tables' column order.
-    static const char* const kLanguageTags[LANG_NUM] = {"en", "ko", "ja", "zh-Hans", "zh-Hant",
-                                                        "es", "ru", "pt", "th",      "vi"};
-    const int language = g ? static_cast<int>(g->Language()) : LANG_ENG;
-    j.Field("language", kLanguageTags[language >= 0 && language < LANG_NUM ? language : LANG_ENG]);
+    j.Field("language", GameMgr::LanguageTag(g ? g->Language() : LANG_ENG));
 
     std::vector<std::string> wood, items, popups, panels;
     if (stage) {

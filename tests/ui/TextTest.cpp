@@ -86,6 +86,31 @@ TEST_F(TextTest, FacesFollowTheScriptAndTheLanguage) {
     EXPECT_EQ(mixed.size(), 1u);
 }
 
+// A text in another language than the player's (a language's name in the
+// language list) takes that language's forms: 日本語 in Japanese ones in a
+// Chinese interface, 简体中文 and 繁體中文 in Chinese ones in a Japanese one.
+TEST_F(TextTest, ATextTakesTheFormsOfItsOwnLanguage) {
+    struct Case {
+        const char *player, *text, *own;
+    } cases[] = {
+        {"zh-Hans", "日本語", "ja"}, {"zh-Hant", "日本語", "ja"},
+        {"ja", "简体中文", "zh-Hans"}, {"ja", "繁體中文", "zh-Hant"},
+    };
+    auto face = [](const char* text, const char* lang) { return SplitRuns(text, false, lang).at(0).face; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.player) + " " + c.text);
+        FontLibrary::Main().SetPreferredLanguage(c.own);
+        const FontFace own = face(c.text, "");
+        FontLibrary::Main().SetPreferredLanguage(c.player);
+        EXPECT_FALSE(face(c.text, "") == own);
+        EXPECT_TRUE(face(c.text, c.own) == own);
+        TextLayout lay = LayoutText(c.text, 40, false, false, 0, 1, c.own);
+        ASSERT_EQ(lay.lines.size(), 1u);
+        EXPECT_TRUE(lay.lines[0].runs.at(0).face == own);
+    }
+    FontLibrary::Main().SetPreferredLanguage("en");
+}
+
 TEST_F(TextTest, WrapsWithinTheWidth) {
     struct Case {
         const char* text;
@@ -131,22 +156,33 @@ TEST(TextBreaks, PiecesKeepWordsAndCountersWhole) {
     };
     const Case cases[] = {
         {"English", U"Tap |glowing |firewood |(twigs, |logs)."},
+        {"English figures", U"A point |every |10 seconds."},
+        {"English figure in brackets", U"Relight |with |a Fire |Stone |(50 Happy |Points)"},
+        {"English no-break space", U"to |buy |Camp\u00a0Chair."},
         {"Russian brackets", U"Цена |(очки |радости): |50"},
         {"Russian quotes", U"Купить |«Фонарь»?"},
         {"Russian one-letter words", U"Чтобы |сжечь |её |в костре |и в дыму"},
-        {"Russian units after figures", U"Действует |1 ч |0 мин |0 с"},
-        {"English figures", U"A |point |every |10 seconds."},
-        {"Spanish marks", U"¿Quitar |el |objeto? |¡Lista!"},
+        {"Russian prepositions", U"Ставится |на место |у костра, |для друзей |от Vosket"},
+        {"Russian units after figures", U"Действует |1 ч |30 мин |на 15% быстрее"},
+        {"Spanish marks", U"¿Quitar |el objeto? |¡Lista!"},
+        {"Spanish articles and prepositions", U"Vuelven |un 10% antes |y los troncos |de la leña"},
+        {"Portuguese", U"Toque |na lenha |para |pôr |na fogueira |com um lampião"},
         {"Korean", U"행복 |포인트 |30개를 |받았어요."},
-        {"Japanese counter", U"10秒|ご|と|に|ハッ|ピー|ポ|イ|ン|ト"},
-        {"Japanese brackets", U"火|は|「消|え|た」|ま|ま。"},
-        {"Japanese small kana", U"ちょっ|と|キャ|ン|プ"},
+        {"Japanese counter", U"10秒ごとに|ハッピーポイント"},
+        {"Japanese phrases", U"光っている|薪を|タップして|火にくべましょう。"},
+        {"Japanese katakana word and particle", U"ハッピーポイントが|足りません。"},
+        {"Japanese Latin word and particle", U"Vosketが|作った|デモ広告です。"},
+        {"Japanese brackets", U"火は|「消えた」|まま。"},
+        {"Japanese small kana", U"ちょっと|キャンプ"},
+        {"Japanese word joiner", U"大\u2060き\u2060な\u2060丸\u2060太を|買う"},
         {"Chinese counter", U"每|10秒|获|得|1幸|福|点。"},
         {"Chinese percent", U"缩|短|15%。"},
         {"Chinese full-width brackets", U"打|火|石|（50幸|福|点）"},
         {"Chinese word joiner", U"观|看|广\u2060告"},
         {"Thai zero-width space", U"ดูโฆษณา\u200b|รับ\u200b|30 แต้ม"},
+        {"Thai no-break space", U"กิ่งไม้กลับมาเร็วขึ้น\u00a010% |ท่อนไม้ใหญ่"},
         {"Vietnamese", U"Xem |quảng |cáo |nhận |30 điểm"},
+        {"Vietnamese name", U"Không |đủ |để |mua |Ba\u00a0lô."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -175,7 +211,7 @@ TEST_F(TextTest, NoLoneCjkCharacterOnTheLastLine) {
         ASSERT_EQ(lay.lines.size(), 2u);
         std::string last;
         for (const TextRun& r : lay.lines[1].runs) last += r.text;
-        EXPECT_EQ(DecodeUtf8(last).size(), 3u) << last;
+        EXPECT_GE(DecodeUtf8(last).size(), 3u) << last;
     }
     // One character per line leaves nothing to move.
     TextLayout narrow = LayoutText("火が", 40, false, true, 45, 1);

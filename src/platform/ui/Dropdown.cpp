@@ -52,6 +52,10 @@ void Dropdown::SetValue(int v) {
     if (value_ != before) onValueChanged.Invoke(value_);
 }
 
+std::string Dropdown::OptionLanguage(int i) const {
+    return i >= 0 && i < static_cast<int>(optionLanguages.size()) ? optionLanguages[i] : std::string();
+}
+
 void Dropdown::ClearOptions() {
     options.clear();
     value_ = 0;
@@ -67,6 +71,7 @@ void Dropdown::RefreshShownValue() {
     if (!captionText) return;
     bool has = value_ >= 0 && value_ < static_cast<int>(options.size());
     captionText->SetText(has ? options[value_] : std::string());
+    captionText->style.language = OptionLanguage(value_);
 }
 
 bool Dropdown::OnPointerDown(PointerEvent& e) {
@@ -179,6 +184,7 @@ void Dropdown::Show() {
         text->transform().sizeDelta = {-48, 0};
         Ref<Label> label = text->AddComponent<Label>();
         label->SetText(options[i]);
+        label->style.language = OptionLanguage(i);
         label->style.fontSize = itemFontSize;
         label->style.alignment = TextAnchor::MiddleLeft;
         label->style.wrap = false;

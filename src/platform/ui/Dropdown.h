@@ -16,6 +16,10 @@ namespace platform {
 class Dropdown : public Component, public PointerHandler {
 public:
     std::vector<std::string> options;
+    // Per option, the language its text is in, for the forms of its Chinese
+    // characters (a list of languages shows each name in its own); options
+    // past the end, or an empty entry, follow the player's language.
+    std::vector<std::string> optionLanguages;
     UIEvent<int> onValueChanged;
     bool interactable = true;
     Ref<Label> captionText;
@@ -48,6 +52,8 @@ public:
     std::vector<Ref<Object>> Items() const;
 
     void OnDestroy() override;
+    // The language of option i's text (empty: the player's).
+    std::string OptionLanguage(int i) const;
     bool OnPointerDown(PointerEvent& e) override;
     void OnPointerClick(PointerEvent& e) override;
 

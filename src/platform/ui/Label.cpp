@@ -76,13 +76,13 @@ const TextLayout& Label::Layout(float ps, Vec2 size) {
     for (float f : {style.fontSize, ps, size.x, size.y, style.lineSpacing, style.minSize})
         key += std::to_string(f) + ",";
     key += std::to_string(style.bold) + std::to_string(style.wrap) + std::to_string(style.bestFit);
-    key += FontLibrary::Main().preferredLanguage();
+    key += FontLibrary::Main().preferredLanguage() + '\x1f' + style.language;
     if (key == layoutKey_) return layout_;
     layoutKey_ = key;
     ++layoutBuilds_;
     int maxW = style.wrap && size.x > 0 ? static_cast<int>(std::floor(size.x * ps + 0.01f)) : 0;
     int hi = std::max(1, static_cast<int>(std::lround(style.fontSize * ps)));
-    auto layoutAt = [&](int px) { return LayoutText(text_, px, style.bold, style.wrap, maxW, style.lineSpacing); };
+    auto layoutAt = [&](int px) { return LayoutText(text_, px, style.bold, style.wrap, maxW, style.lineSpacing, style.language); };
     if (!style.bestFit) {
         layout_ = layoutAt(hi);
     } else {
@@ -112,7 +112,7 @@ const TextLayout& Label::Layout(float ps, Vec2 size) {
 
 Vec2 Label::PreferredSize(float width) {
     TextLayout l = LayoutText(text_, std::max(1, static_cast<int>(std::lround(style.fontSize))), style.bold,
-                              style.wrap && width > 0, static_cast<int>(width), style.lineSpacing);
+                              style.wrap && width > 0, static_cast<int>(width), style.lineSpacing, style.language);
     return {static_cast<float>(l.width()), static_cast<float>(l.height())};
 }
 

@@ -23,6 +23,10 @@ struct TextStyle {
     // Glyphs widened by this many canvas units in outlineColor, drawn under
     // the text (0: none).
     float outline = 0;
+    // The label's own language where it differs from the player's (a
+    // language's name in the language list): which forms its Chinese
+    // characters take. Empty: the preferred language's.
+    std::string language;
 };
 
 class Label : public Graphic {

@@ -229,15 +229,16 @@ void FontLibrary::SetPreferredLanguage(const std::string& lang) {
 
 void FontLibrary::PrepareLanguage(const std::string& lang) { Pieces::Main().Prefetch(FontPiece(lang)); }
 
-FontFace FontLibrary::FaceFor(char32_t cp, Script script, bool bold) {
-    auto key = std::make_tuple(cp, bold, static_cast<int>(script));
+FontFace FontLibrary::FaceFor(char32_t cp, Script script, bool bold, const std::string& lang) {
+    const std::string& language = lang.empty() ? language_ : lang;
+    auto key = std::make_tuple(cp, bold, static_cast<int>(script), script == Script::Han ? language : std::string());
     if (auto it = byCodePoint_.find(key); it != byCodePoint_.end()) return it->second;
     std::string family = "Noto Sans";
     switch (script) {
         case Script::Thai: family = "Noto Sans Thai"; break;
         case Script::Hangul: family = "Noto Sans CJK KR"; break;
         case Script::Kana: family = "Noto Sans CJK JP"; break;
-        case Script::Han: family = HanFamily(language_); break;
+        case Script::Han: family = HanFamily(language); break;
         default: break;
     }
     FontFace face = MatchFamily(family, bold);
@@ -273,8 +274,9 @@ struct Shaped {
     std::vector<Script> scripts;
 };
 
-Shaped Assign(std::u32string cps, bool bold) {
+Shaped Assign(std::u32string cps, bool bold, const std::string& lang) {
     FontLibrary& lib = FontLibrary::Main();
+    const std::string& language = lang.empty() ? lib.preferredLanguage() : lang;
     Shaped s;
     s.cps = std::move(cps);
     // Chinese characters take Japanese forms beside kana and Korean ones
@@ -287,7 +289,7 @@ Shaped Assign(std::u32string cps, bool bold) {
         hangul = hangul || sc == Script::Hangul;
     }
     if (kana) hanAs = Script::Kana;
-    else if (hangul && lib.preferredLanguage() != "ja" && lib.preferredLanguage().rfind("zh", 0) != 0)
+    else if (hangul && language != "ja" && language.rfind("zh", 0) != 0)
         hanAs = Script::Hangul;
     s.faces.resize(s.cps.size());
     s.scripts.resize(s.cps.size());
@@ -312,7 +314,7 @@ Shaped Assign(std::u32string cps, bool bold) {
                         break;
                     }
                 if (current == Script::Common) current = Script::Latin;
-                currentFace = lib.FaceFor(cp, current, bold);
+                currentFace = lib.FaceFor(cp, current, bold, language);
             }
             if (!lib.FaceHas(currentFace, cp)) {
                 s.faces[i] = lib.FaceFor(cp, Script::Latin, bold);
@@ -324,7 +326,7 @@ Shaped Assign(std::u32string cps, bool bold) {
             continue;
         }
         current = sc;
-        currentFace = lib.FaceFor(cp, sc, bold);
+        currentFace = lib.FaceFor(cp, sc, bold, language);
         s.faces[i] = currentFace;
         s.scripts[i] = sc;
     }
@@ -386,22 +388,37 @@ bool IsLoneCjkCharacter(const std::u32string& cps, size_t begin, size_t end) {
 }  // namespace
 
 namespace {
-// One piece from i: a word (or CJK character) with what clings to it and
-// the spaces after it.
-size_t PieceEnd(std::u32string_view cps, size_t i, size_t end) {
+bool IsHiragana(char32_t cp) { return cp >= 0x3041 && cp <= 0x309F; }
+bool IsKana(char32_t cp) { return ScriptOf(cp) == Script::Kana; }
+
+// Japanese sets lines by phrase: a phrase is a content word with the kana
+// that inflect or follow it (薪を, 燃やします, ハッピーポイントが), so a line
+// breaks where kana give way to the next word, never inside a katakana word
+// and never before a particle.
+bool PhraseBreak(char32_t before, char32_t after) { return IsHiragana(before) && !IsHiragana(after); }
+
+// One piece from i: a word (or CJK character, or in Japanese a phrase) with
+// what clings to it and the spaces after it.
+size_t PieceEnd(std::u32string_view cps, size_t i, size_t end, bool phrases) {
     size_t j = i;
     // Opening brackets stay with the word or character after them.
     while (j < end && NoBreakAfter(cps[j])) ++j;
+    auto phrase = [&](size_t k) {
+        while (k < end && IsCjk(cps[k]) && !PhraseBreak(cps[k - 1], cps[k])) ++k;
+        return k;
+    };
     if (j < end && IsCjk(cps[j])) {
-        ++j;  // any two CJK characters may part
+        ++j;  // any two Chinese characters may part
+        if (phrases) j = phrase(j);
     } else {
         // A word runs to a space or to a CJK character; a number keeps
-        // the counter that follows it.
+        // the counter that follows it, a Japanese word its particle.
         const size_t word = j;
         bool number = true;
         while (j < end && !IsBreakSpace(cps[j])) {
             if (j > word && IsCjk(cps[j])) {
-                if (number) ++j;
+                if (phrases) j = phrase(j);
+                else if (number) ++j;
                 break;
             }
             number = number && IsNumberPart(cps[j]);
@@ -409,7 +426,10 @@ size_t PieceEnd(std::u32string_view cps, size_t i, size_t end) {
         }
     }
     // A word joiner holds the next character to this piece.
-    while (j < end && cps[j] == kWordJoiner) j = std::min(end, j + 2);
+    while (j < end && cps[j] == kWordJoiner) {
+        j = std::min(end, j + 2);
+        if (phrases) j = phrase(j);
+    }
     // Marks, closing punctuation and spaces stay on the line before.
     while (j < end && (IsCombining(cps[j]) || NoBreakBefore(cps[j]))) ++j;
     while (j < end && IsBreakSpace(cps[j])) ++j;
@@ -427,6 +447,7 @@ std::u32string_view WordOf(std::u32string_view cps, size_t begin, size_t end) {
 bool IsSpacedNumber(std::u32string_view cps, size_t begin, size_t end) {
     std::u32string_view word = WordOf(cps, begin, end);
     if (word.empty() || word.size() == end - begin || cps[end - 1] != U' ') return false;
+    while (!word.empty() && NoBreakAfter(word.front())) word.remove_prefix(1);
     bool digit = false;
     for (char32_t cp : word) {
         if (!IsNumberPart(cp)) return false;
@@ -435,30 +456,70 @@ bool IsSpacedNumber(std::u32string_view cps, size_t begin, size_t end) {
     return digit;
 }
 
-// A Russian preposition or conjunction of one letter (в, к, с, у, о, и, а)
-// never ends a line: it goes down with the word it belongs to.
-bool IsOneLetterCyrillicWord(std::u32string_view cps, size_t begin, size_t end) {
+char32_t LowerCase(char32_t cp) {
+    if (cp >= 'A' && cp <= 'Z') return cp + 32;
+    if ((cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)) return cp + 32;
+    if (cp >= 0x0410 && cp <= 0x042F) return cp + 32;
+    if (cp == 0x0401) return 0x0451;
+    return cp;
+}
+
+// Short words that belong to the word after them and go down with it rather
+// than end a line: every one-letter Russian word (в, к, с, и) and the
+// Russian, Spanish and Portuguese prepositions, articles and conjunctions
+// (на, от, для; de, la, un, por; em, do, com). Vietnamese syllables of the
+// same spelling are rare in running text; English has none of these but a,
+// which is the same there.
+bool IsShortFunctionWord(std::u32string_view cps, size_t begin, size_t end) {
     std::u32string_view word = WordOf(cps, begin, end);
+    if (word.size() == end - begin) return false;  // ends the text or sits before a mark
     while (!word.empty() && NoBreakAfter(word.front())) word.remove_prefix(1);
-    return word.size() == 1 && word.size() < end - begin && ScriptOf(word.front()) == Script::Cyrillic;
+    if (word.empty() || word.size() > 4) return false;
+    if (word.size() == 1 && ScriptOf(word.front()) == Script::Cyrillic) return true;
+    std::u32string lower;
+    for (char32_t cp : word) lower += LowerCase(cp);
+    static const std::u32string_view kWords[] = {
+        // Russian
+        U"на", U"по", U"за", U"от", U"до", U"из", U"об", U"во", U"ко", U"со", U"не", U"ни", U"но", U"же",
+        U"для", U"без", U"при", U"под", U"над", U"про", U"изо",
+        // Spanish
+        U"a", U"e", U"o", U"y", U"u", U"de", U"el", U"la", U"lo", U"en", U"al", U"un", U"se", U"su", U"tu",
+        U"mi", U"ni", U"del", U"los", U"las", U"una", U"con", U"por", U"sin", U"que", U"muy",
+        // Portuguese
+        U"da", U"do", U"em", U"no", U"na", U"ao", U"à", U"os", U"as", U"um", U"dos", U"das", U"nos", U"nas",
+        U"aos", U"às", U"uma", U"com", U"sem", U"num", U"numa", U"pelo", U"pela",
+    };
+    for (std::u32string_view w : kWords)
+        if (lower == w) return true;
+    return false;
+}
+
+bool HasKana(std::u32string_view cps) {
+    return std::any_of(cps.begin(), cps.end(), IsKana);
 }
 }  // namespace
 
 std::vector<std::pair<size_t, size_t>> BreakPieces(std::u32string_view cps, size_t begin, size_t end) {
     std::vector<std::pair<size_t, size_t>> out;
     end = std::min(end, cps.size());
+    // Kana anywhere in the text mean Japanese, which breaks by phrase.
+    const bool phrases = HasKana(cps);
     size_t i = begin;
     while (i < end) {
-        size_t last = i, j = PieceEnd(cps, i, end);
+        size_t last = i, j = PieceEnd(cps, i, end, phrases);
         if (j < end && IsSpacedNumber(cps, last, j)) {
             // A number keeps the word after it; a one-letter word there
             // is its unit (4 с), not a preposition.
             last = j;
-            j = PieceEnd(cps, j, end);
+            j = PieceEnd(cps, j, end, phrases);
         } else {
-            while (j < end && IsOneLetterCyrillicWord(cps, last, j)) {
+            while (j < end && IsShortFunctionWord(cps, last, j)) {
                 last = j;
-                j = PieceEnd(cps, j, end);
+                j = PieceEnd(cps, j, end, phrases);
+                if (j < end && IsSpacedNumber(cps, last, j)) {
+                    last = j;
+                    j = PieceEnd(cps, j, end, phrases);
+                }
             }
         }
         out.push_back({i, j});
@@ -467,12 +528,20 @@ std::vector<std::pair<size_t, size_t>> BreakPieces(std::u32string_view cps, size
     return out;
 }
 
-namespace {
-}  // namespace
-
-std::vector<TextRun> SplitRuns(std::string_view text, bool bold) {
-    Shaped s = Assign(DecodeUtf8(text), bold);
+std::vector<TextRun> SplitRuns(std::string_view text, bool bold, const std::string& lang) {
+    Shaped s = Assign(DecodeUtf8(text), bold, lang);
     return RunsOf(s, 0, s.cps.size());
+}
+
+std::string KeepTogether(std::string_view name) {
+    std::u32string out;
+    for (char32_t cp : DecodeUtf8(name)) {
+        if (cp == U' ') cp = 0x00A0;
+        if (!out.empty() && (IsCjk(cp) || IsCjk(out.back())) && !IsBreakSpace(out.back()) && out.back() != 0x00A0)
+            out += kWordJoiner;
+        out += cp;
+    }
+    return EncodeUtf8(out);
 }
 
 int TextLayout::height() const {
@@ -486,14 +555,15 @@ int TextLayout::width() const {
     return w;
 }
 
-TextLayout LayoutText(std::string_view text, int pixelSize, bool bold, bool wrap, int maxWidth, float lineSpacing) {
+TextLayout LayoutText(std::string_view text, int pixelSize, bool bold, bool wrap, int maxWidth, float lineSpacing,
+                      const std::string& lang) {
     TextLayout layout;
     // Letters taller than any screen only cost memory (a damaged template
     // can ask for a font of thousands of pixels).
     pixelSize = std::min(pixelSize, kMaxTextPixelSize);
     layout.pixelSize = pixelSize;
     if (pixelSize <= 0) return layout;
-    Shaped s = Assign(DecodeUtf8(text), bold);
+    Shaped s = Assign(DecodeUtf8(text), bold, lang);
 
     // Vertical metrics: the tallest face used, so mixed lines share a baseline.
     FontLibrary& lib = FontLibrary::Main();
@@ -524,32 +594,58 @@ TextLayout LayoutText(std::string_view text, int pixelSize, bool bold, bool wrap
         if (!wrap || maxWidth <= 0) {
             emit(paraStart, paraEnd);
         } else {
-            // The paragraph's line spans, emitted once they are settled.
-            std::vector<std::pair<size_t, size_t>> lines;
-            size_t lineStart = paraStart, lineEnd = paraStart;
-            for (auto [b, e] : BreakPieces(s.cps, paraStart, paraEnd)) {
-                if (lineEnd > lineStart && width(lineStart, e) > maxWidth) {
-                    lines.push_back({lineStart, lineEnd});
-                    lineStart = b;
-                }
-                lineEnd = e;
-                // A piece wider than the line alone breaks between graphemes.
-                while (width(lineStart, lineEnd) > maxWidth) {
-                    size_t cut = lineStart + 1;
-                    while (cut < lineEnd && IsCombining(s.cps[cut])) ++cut;
-                    size_t next = cut;
-                    while (next < lineEnd) {
-                        size_t g = next + 1;
-                        while (g < lineEnd && IsCombining(s.cps[g])) ++g;
-                        if (width(lineStart, g) > maxWidth) break;
-                        cut = next = g;
+            const std::vector<std::pair<size_t, size_t>> pieces = BreakPieces(s.cps, paraStart, paraEnd);
+            // The paragraph's line spans at a width, filled greedily.
+            auto fill = [&](int lineWidth) {
+                std::vector<std::pair<size_t, size_t>> lines;
+                size_t lineStart = paraStart, lineEnd = paraStart;
+                for (auto [b, e] : pieces) {
+                    if (lineEnd > lineStart && width(lineStart, e) > lineWidth) {
+                        lines.push_back({lineStart, lineEnd});
+                        lineStart = b;
                     }
-                    if (cut >= lineEnd) break;
-                    lines.push_back({lineStart, cut});
-                    lineStart = cut;
+                    lineEnd = e;
+                    // A piece wider than the line alone breaks between graphemes.
+                    while (width(lineStart, lineEnd) > lineWidth) {
+                        size_t cut = lineStart + 1;
+                        while (cut < lineEnd && IsCombining(s.cps[cut])) ++cut;
+                        size_t next = cut;
+                        while (next < lineEnd) {
+                            size_t g = next + 1;
+                            while (g < lineEnd && IsCombining(s.cps[g])) ++g;
+                            if (width(lineStart, g) > lineWidth) break;
+                            cut = next = g;
+                        }
+                        if (cut >= lineEnd) break;
+                        lines.push_back({lineStart, cut});
+                        lineStart = cut;
+                    }
+                }
+                lines.push_back({lineStart, lineEnd});
+                return lines;
+            };
+            std::vector<std::pair<size_t, size_t>> lines = fill(maxWidth);
+            // Lines of even length, as a typesetter balances them: the
+            // narrowest width that still takes no more lines, so no word is
+            // left alone at the end and no middle line holds one word.
+            if (lines.size() >= 2) {
+                int lo = 1, hi = maxWidth;
+                for (auto [b, e] : pieces) lo = std::max(lo, width(b, e));
+                if (lo < hi) {
+                    std::vector<std::pair<size_t, size_t>> best = lines;
+                    while (lo < hi) {
+                        const int mid = lo + (hi - lo) / 2;
+                        std::vector<std::pair<size_t, size_t>> tried = fill(mid);
+                        if (tried.size() <= lines.size()) {
+                            best = std::move(tried);
+                            hi = mid;
+                        } else {
+                            lo = mid + 1;
+                        }
+                    }
+                    lines = std::move(best);
                 }
             }
-            lines.push_back({lineStart, lineEnd});
             // A lone CJK character on the last line takes the character
             // before it along, when the line before keeps something.
             if (lines.size() >= 2 && IsLoneCjkCharacter(s.cps, lines.back().first, lines.back().second)) {

@@ -65,8 +65,10 @@ public:
     void PrepareLanguage(const std::string& lang);
 
     // A face that has cp, preferring the family of the script (fontconfig
-    // charset match). Invalid when no installed font has it.
-    FontFace FaceFor(char32_t cp, Script script, bool bold);
+    // charset match); Chinese characters take the forms of lang, or of the
+    // preferred language when lang is empty. Invalid when no installed font
+    // has it.
+    FontFace FaceFor(char32_t cp, Script script, bool bold, const std::string& lang = {});
     bool FaceHas(const FontFace& face, char32_t cp);
     // An open font, cached by face, pixel size and outline width.
     TTF_Font* Open(const FontFace& face, int pixelSize, int outline = 0);
@@ -88,7 +90,7 @@ private:
     std::map<std::tuple<FontFace, int, int>, TTF_Font*> fonts_;
     std::map<std::pair<std::string, bool>, FontFace> families_;
     std::map<FontFace, FcCharSet*> charsets_;
-    std::map<std::tuple<char32_t, bool, int>, FontFace> byCodePoint_;
+    std::map<std::tuple<char32_t, bool, int, std::string>, FontFace> byCodePoint_;
     std::map<std::string, bool> usableFiles_;
 };
 
@@ -116,21 +118,32 @@ struct TextLayout {
 };
 
 // Splits text into runs of one face each (line breaks stay in the text).
-std::vector<TextRun> SplitRuns(std::string_view text, bool bold);
+// lang names the text's own language where it differs from the preferred
+// one (a language's name in the language list), empty otherwise.
+std::vector<TextRun> SplitRuns(std::string_view text, bool bold, const std::string& lang = {});
+// A name set into a sentence (an item, a currency) as one unbreakable word:
+// its spaces become no-break spaces and word joiners hold its CJK
+// characters together.
+std::string KeepTogether(std::string_view name);
 // Where lines may break: the text of [begin, end) as consecutive pieces, a
 // line may end after any piece. Breaks fall at spaces (and zero-width
-// spaces, for Thai) and between CJK characters, never before closing
-// punctuation or small kana, never after an opening bracket, never between
-// a number and the counter or word after it, never after a one-letter
-// Russian word, nor across a word joiner.
+// spaces, for Thai) and between Chinese characters; Japanese (a text with
+// kana) breaks between phrases only, where kana give way to the next word.
+// Never before closing punctuation or small kana, never after an opening
+// bracket, never between a number and the counter or word after it, never
+// after a short preposition, article or conjunction (Russian, Spanish,
+// Portuguese), nor at a no-break space or across a word joiner.
 std::vector<std::pair<size_t, size_t>> BreakPieces(std::u32string_view text, size_t begin, size_t end);
 // Lays text out in lines no wider than maxWidth pixels (<= 0: no limit).
 // Breaks between pieces (above), and inside a word (by grapheme) only when
-// the word alone is too wide; a paragraph does not end on a lone CJK
-// character when the line before can give it a companion.
+// the word alone is too wide. A wrapped paragraph's lines are balanced: set
+// at the narrowest width that takes no more lines, so no word is left alone
+// on the last line; a paragraph does not end on a lone CJK character when
+// the line before can give it a companion.
 // Text is laid out at most this many pixels tall a line.
 constexpr int kMaxTextPixelSize = 1024;
-TextLayout LayoutText(std::string_view text, int pixelSize, bool bold, bool wrap, int maxWidth, float lineSpacing);
+TextLayout LayoutText(std::string_view text, int pixelSize, bool bold, bool wrap, int maxWidth, float lineSpacing,
+                      const std::string& lang = {});
 // One line as white pixels with alpha coverage, padded by pad pixels on each
 // side; with outline > 0 the glyphs widened by that many pixels. Null for an
 // empty line. The caller frees it.
