@@ -269,7 +269,7 @@ void UIPopupStore::OpenPurchasePopup(int nIDX) {
     if (!Affordable(item)) {
         popup->SetMessageBoxType(MESSAGEBOX_CONFIRM);
         message = price + "\n" + Fill(STRING_MY_HAPPYPOINT, {std::to_string(happyPoint)}) + "\n\n" +
-                  Fill(STRING_39, {name});
+                  Fill(STRING_39, {platform::KeepTogether(name)});
         popup->SetButtonText(Text(STRING_20));
         // The icon shows what cannot be bought yet; its name goes with it.
         popup->SetItemName(name);
@@ -349,7 +349,8 @@ platform::Sequence UIPopupStore::ConfirmMessageBox() {
     std::string name;
     if (_clickItemIDX >= 0 && static_cast<size_t>(_clickItemIDX) < items.size() && items[_clickItemIDX]._itemTable)
         name = Text(items[_clickItemIDX]._itemTable->m_dwNameidx);
-    const std::string message = Fill(STRING_41, {name});
+    // A name set into a sentence does not break across lines.
+    const std::string message = Fill(STRING_41, {platform::KeepTogether(name)});
     co_await platform::WaitSeconds(0.2f);
     PlayClickSound(SOUND_EFF_POPUP);
     OpenResultBox(message);

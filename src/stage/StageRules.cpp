@@ -25,12 +25,62 @@ std::string ClockText(double seconds, const std::string& secondsFormat) {
 }
 
 std::string FillPlaceholders(std::string text, const std::vector<std::string>& values) {
-    for (size_t i = 0; i < values.size(); ++i) {
-        const std::string key = "{" + std::to_string(i) + "}";
-        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + values[i].size()))
-            text.replace(at, key.size(), values[i]);
+    // The placeholders in order: where each starts and ends, its value, and
+    // for a part with a unit ({1| min}) that unit.
+    struct Part {
+        size_t begin, end;
+        size_t value;
+        bool unit;
+        std::string after;
+    };
+    std::vector<Part> parts;
+    for (size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1)) {
+        size_t k = at + 1, n = 0;
+        while (k < text.size() && k < at + 6 && text[k] >= '0' && text[k] <= '9') n = n * 10 + (text[k++] - '0');
+        if (k == at + 1 || n >= values.size() || k >= text.size()) continue;
+        if (text[k] == '}') {
+            parts.push_back({at, k + 1, n, false, {}});
+        } else if (text[k] == '|') {
+            const size_t close = text.find('}', k);
+            if (close == std::string::npos) continue;
+            parts.push_back({at, close + 1, n, true, text.substr(k + 1, close - k - 1)});
+        }
     }
-    return text;
+    // A part with a unit is left out when its value is zero (1 h, not
+    // 1 h 0 min 0 s), unless every such part is: then the last one stays.
+    int lastKept = -1;
+    bool anyKept = false;
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (parts[i].unit) {
+            lastKept = static_cast<int>(i);
+            anyKept = anyKept || values[parts[i].value] != "0";
+        }
+    std::string out;
+    size_t from = 0;
+    bool skipSpace = false;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const Part& p = parts[i];
+        if (p.begin < from) continue;
+        std::string between = text.substr(from, p.begin - from);
+        if (skipSpace && !between.empty() && between.front() == ' ') between.erase(0, 1);
+        out += between;
+        skipSpace = false;
+        from = p.end;
+        const std::string& v = values[p.value];
+        if (!p.unit) {
+            out += v;
+        } else if (v != "0" || (!anyKept && static_cast<int>(i) == lastKept)) {
+            out += v + p.after;
+        } else if (from < text.size() && text[from] == ' ') {
+            // The part goes with the space after it, or else the one before.
+            skipSpace = true;
+        } else if (!out.empty() && out.back() == ' ') {
+            out.pop_back();
+        }
+    }
+    std::string rest = text.substr(from);
+    if (skipSpace && !rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+    return out + rest;
 }
 
 TimeParts SplitTime(double seconds) {

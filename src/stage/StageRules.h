@@ -55,7 +55,11 @@ inline bool HappyPointDue(double now, double last) { return now - last >= kHappy
 std::string ClockText(double seconds, const std::string& secondsFormat = "{0}sec");
 
 // Fills {0}, {1}, ... of a text from the tables with values; nothing else
-// in the text is read.
+// in the text is read, and values are never read as placeholders. A
+// placeholder with a unit, {1| min}, shows the value and the unit, and is
+// left out with the space beside it when the value is 0, as people write
+// durations ("1 h 30 min", "20 min"); when all such parts are 0, the last
+// one stays ("0 s").
 std::string FillPlaceholders(std::string text, const std::vector<std::string>& values);
 
 // A whole number of seconds split for the burn-time texts: hours, minutes,

@@ -7,6 +7,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/media/AudioSource.h"
+#include "platform/ui/Text.h"
 #include "popups/UIPopupMsgBox.h"
 #include "stage/StageView.h"
 #include "stage/UIStage.h"
@@ -86,8 +87,9 @@ void UIStage::OnBtnClickUmbrella() {
     if (game.HappyPoint() < 0 || game.HappyPoint() < price) {
         PlayClickSound(SOUND_EFF_POPUP_NOTY);
         const LocalizationMgr& texts = LocalizationMgr::Instance();
-        OpenConfirmBox(self<UIBase>(), StageRules::FillPlaceholders(texts.GetStringByStringTable(STRING_39),
-                                                                    {texts.GetStringByStringTable(item->m_dwNameidx)}));
+        // A name set into a sentence does not break across lines.
+        const std::string name = platform::KeepTogether(texts.GetStringByStringTable(item->m_dwNameidx));
+        OpenConfirmBox(self<UIBase>(), StageRules::FillPlaceholders(texts.GetStringByStringTable(STRING_39), {name}));
     } else {
         game.AddHappyPoint(-price);
         game.SaveHappyPoint();

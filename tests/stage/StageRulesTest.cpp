@@ -129,6 +129,31 @@ TEST(StageRules, GaugeClockAndBurnTimeParts) {
     EXPECT_EQ(R::FillPlaceholders("100% {x} {1}", {"a"}), "100% {x} {1}");
 }
 
+// Durations as people write them: a part whose value is 0 is left out with
+// the space beside it, in every language's units; all zero keeps the last.
+TEST(StageRules, DurationPartsOfZeroAreLeftOut) {
+    struct Case {
+        const char* format;
+        std::vector<std::string> values;
+        const char* text;
+    } cases[] = {
+        {"Stays for {0| h} {1| min} {2| s}", {"1", "0", "0"}, "Stays for 1 h"},
+        {"Stays for {0| h} {1| min} {2| s}", {"1", "30", "0"}, "Stays for 1 h 30 min"},
+        {"Stays for {0| h} {1| min} {2| s}", {"1", "0", "5"}, "Stays for 1 h 5 s"},
+        {"Stays for {0| h} {1| min} {2| s}", {"0", "0", "45"}, "Stays for 45 s"},
+        {"Stays for {0| h} {1| min} {2| s}", {"0", "0", "0"}, "Stays for 0 s"},
+        {"Stays for {0| min} {1| s}", {"20", "0"}, "Stays for 20 min"},
+        {"効果時間：{0|時間}{1|分}{2|秒}", {"1", "30", "0"}, "効果時間：1時間30分"},
+        {"持续时间：{0|小时}{1|分钟}", {"0", "20"}, "持续时间：20分钟"},
+        {"Действует {0| ч} {1| мин} {2| с}.", {"2", "0", "0"}, "Действует 2 ч."},
+        {"เหลือเวลา {0| ชั่วโมง} {1| นาที}\nจะเก็บ", {"0", "5"}, "เหลือเวลา 5 นาที\nจะเก็บ"},
+        // Plain placeholders show 0; a value is never read as a placeholder.
+        {"{0} s, {1}", {"0", "{0}"}, "0 s, {0}"},
+        {"{0| h} {9| min} {1|", {"3", "4"}, "3 h {9| min} {1|"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(R::FillPlaceholders(c.format, c.values), c.text) << c.format;
+}
+
 TEST(StageRules, TapTestTakesTheFirstSlotHoldingThePoint) {
     // Four slot rectangles in a row, the middle two overlapping.
     const platform::Rect slots[4] = {{0, 0, 100, 100}, {100, 0, 100, 100}, {150, 0, 100, 100}, {300, 0, 100, 100}};

@@ -146,9 +146,11 @@ TEST_F(Store, UseTimeLinesShowHoursMinutesOrSeconds) {
         float seconds;
         const char* line;
     } cases[] = {
-        {3725.9f, "\nStays for 1h 2m 5s"},
-        {1200, "\nStays for 20m 0s"},
-        {59, "\nStays for 59s"},
+        {3725.9f, "\nStays for 1 h 2 min 5 s"},
+        {3600, "\nStays for 1 h"},
+        {5400, "\nStays for 1 h 30 min"},
+        {1200, "\nStays for 20 min"},
+        {59, "\nStays for 59 s"},
         {0.5f, ""},
         {0, ""},
     };
@@ -162,10 +164,13 @@ TEST_F(Store, ThePurchasePopupOffersTheItemOrSaysThePointsDoNotSuffice) {
         bool buys;
     } cases[] = {
         {100,
-         "Price: 100 Happy Points\nA soft glow to gather twigs by. Twigs grow back 15% sooner.\nStays for 20m 0s\n"
+         "Price: 100 Happy\u00a0Points\nA soft glow to gather twigs by.\nTwigs grow back 15% sooner.\nStays for 20 min\n"
          "Goes in spot 1 by the fire",
          "Lantern", "Buy", true},
-        {99, "Price: 100 Happy Points\nYour Happy Points: 99\n\nNot enough Happy Points to buy Lantern.", "Lantern", "OK", false},
+        // The name in the sentence does not break; the currency's name neither.
+        {99,
+         "Price: 100 Happy\u00a0Points\nYour Happy\u00a0Points: 99\n\nNot enough Happy\u00a0Points to buy the Lantern.",
+         "Lantern", "OK", false},
     };
     for (const Case& c : cases) {
         GameMgr::Instance().SetHappyPoint(c.happyPoint);

@@ -48,7 +48,7 @@ int PlaceholderCount(const std::string& text, std::set<int>& used) {
         size_t close = text.find('}', i);
         if (close == std::string::npos) return -1;
         std::string inside = text.substr(i + 1, close - i - 1);
-        std::string number = inside.substr(0, inside.find(':'));
+        std::string number = inside.substr(0, inside.find_first_of(":|"));  // {1:00}, {1| min}
         if (number.empty() || !std::all_of(number.begin(), number.end(), ::isdigit)) return -1;
         used.insert(std::stoi(number));
         i = close;

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,26 +54,164 @@ const char* const kLanguageNames[LANG_NUM] = {"English", "Korean",  "Japanese", 
                                               "Traditional Chinese", "Spanish", "Russian", "Portuguese",
                                               "Thai",    "Vietnamese"};
 
-// A one-letter Russian word (в, к, с, у, и) that ends a line the layout
-// wrapped, parted from the word it belongs to; a unit after a figure (4 с)
-// may end one. Empty when there is none.
-std::string HangingWord(const std::string& text, const platform::TextLayout& lay) {
-    for (size_t n = 0; n + 1 < lay.lines.size(); ++n) {
-        std::string line;
-        for (const platform::TextRun& run : lay.lines[n].runs) line += run.text;
-        if (text.find(line + "\n") != std::string::npos) continue;  // a written break
-        std::u32string cps = platform::DecodeUtf8(line);
-        while (!cps.empty() && cps.back() == U' ') cps.pop_back();
-        const size_t k = cps.size();
-        if (k >= 2 && cps[k - 2] == U' ' && platform::ScriptOf(cps[k - 1]) == platform::Script::Cyrillic &&
-            !(k >= 3 && cps[k - 3] >= U'0' && cps[k - 3] <= U'9'))
-            return platform::EncodeUtf8(cps.substr(k - 1));
+const char* const kLanguageCodes[LANG_NUM] = {"en", "ko", "ja", "zh-Hans", "zh-Hant", "es", "ru", "pt", "th", "vi"};
+
+using platform::DecodeUtf8;
+using platform::EncodeUtf8;
+using platform::Script;
+using platform::ScriptOf;
+
+// Text as a reader sees it: no-break spaces as spaces, the break marks gone.
+std::u32string Seen(std::string_view text) {
+    std::u32string out;
+    for (char32_t cp : DecodeUtf8(text)) {
+        if (cp == 0x200B || cp == 0x2060) continue;
+        out += cp == 0xA0 ? U' ' : cp;
     }
-    return {};
+    return out;
+}
+
+std::u32string Trimmed(std::u32string s) {
+    while (!s.empty() && s.back() == U' ') s.pop_back();
+    while (!s.empty() && s.front() == U' ') s.erase(0, 1);
+    return s;
+}
+
+bool IsCjk(char32_t cp) { return ScriptOf(cp) == Script::Han || ScriptOf(cp) == Script::Kana; }
+bool IsLetter(char32_t cp) {
+    const Script sc = ScriptOf(cp);
+    return sc == Script::Latin || sc == Script::Cyrillic || sc == Script::Hangul;
+}
+bool IsFigure(std::u32string_view word) {
+    while (!word.empty() && (word.front() == U'(' || word.front() == U'（')) word.remove_prefix(1);
+    bool digit = false;
+    for (char32_t cp : word) {
+        if (cp >= U'0' && cp <= U'9') digit = true;
+        else if (cp != U'%' && cp != U',' && cp != U'.') return false;
+    }
+    return digit;
+}
+std::u32string FirstWord(const std::u32string& line) { return line.substr(0, line.find(U' ')); }
+std::u32string LastWord(const std::u32string& line) {
+    const size_t space = line.rfind(U' ');
+    return space == std::u32string::npos ? line : line.substr(space + 1);
+}
+std::u32string Lower(std::u32string w) {
+    for (char32_t& cp : w) {
+        if (cp >= U'A' && cp <= U'Z') cp += 32;
+        else if (cp >= 0x0410 && cp <= 0x042F) cp += 32;
+    }
+    return w;
+}
+
+// Short words a line must not end on: they go down with the word they belong to.
+const std::vector<std::u32string>& ShortWords(int language) {
+    static const std::vector<std::u32string> none, russian = {U"в", U"к", U"с", U"у", U"о", U"и", U"а", U"на", U"по",
+                                                             U"за", U"от", U"до", U"из", U"для", U"без", U"при", U"под"},
+                                                  spanish = {U"a", U"y", U"o", U"de", U"el", U"la", U"en", U"un", U"una",
+                                                             U"con", U"por", U"los", U"las", U"del", U"al"},
+                                                  portuguese = {U"a", U"o", U"e", U"de", U"do", U"da", U"em", U"no", U"na",
+                                                                U"um", U"uma", U"com", U"por", U"os", U"as", U"ao"};
+    return language == LANG_SPA ? spanish : language == LANS_RUS ? russian : language == LANG_POR ? portuguese : none;
+}
+
+// Where the layout broke a text as a native typesetter would not: a name
+// or a figure parted from its unit, a short word left hanging, a word cut
+// (katakana, okurigana, a particle starting a line, a spaced word), an
+// orphan ending a paragraph or alone on a middle line. names are the
+// item and currency names of the language, which never break.
+std::vector<std::string> BreakFaults(const std::string& text, const platform::TextLayout& lay, int language,
+                                     const std::vector<std::u32string>& names) {
+    std::vector<std::string> faults;
+    if (lay.lines.size() < 2) return faults;
+    const std::u32string seen = Seen(text);
+    std::vector<std::u32string> lines;
+    std::vector<int> widths;
+    for (const platform::TextLine& l : lay.lines) {
+        std::string t;
+        for (const platform::TextRun& r : l.runs) t += r.text;
+        lines.push_back(Trimmed(Seen(t)));
+        widths.push_back(l.width);
+    }
+    // Which breaks the layout made (not the text's own line breaks).
+    std::vector<bool> wrapped(lines.size(), false);
+    {
+        size_t at = 0;
+        for (size_t n = 0; n < lines.size(); ++n) {
+            at = seen.find(lines[n], at);
+            if (at == std::u32string::npos) break;
+            at += lines[n].size();
+            size_t k = at;
+            while (k < seen.size() && seen[k] == U' ') ++k;
+            wrapped[n] = n + 1 < lines.size() && (k >= seen.size() || seen[k] != U'\n');
+        }
+    }
+    auto say = [&](const std::string& why, size_t n) {
+        faults.push_back(why + " (\"" + EncodeUtf8(lines[n]) + "\" | \"" +
+                         (n + 1 < lines.size() ? EncodeUtf8(lines[n + 1]) : std::string()) + "\")");
+    };
+    for (const std::u32string& name : names) {
+        size_t inText = 0, inLines = 0;
+        for (size_t at = seen.find(name); at != std::u32string::npos; at = seen.find(name, at + 1)) ++inText;
+        for (const std::u32string& l : lines)
+            for (size_t at = l.find(name); at != std::u32string::npos; at = l.find(name, at + 1)) ++inLines;
+        if (inLines < inText) faults.push_back("splits the name \"" + EncodeUtf8(name) + "\"");
+    }
+    const bool cjk = language == LANG_JPN || language == LANG_CHN_SIMPLE || language == LANG_CHN_TRADITIONAL;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        if (lines[n].empty()) continue;
+        const bool paraEnd = !wrapped[n];
+        if (!paraEnd) {
+            const std::u32string& next = lines[n + 1];
+            const char32_t last = lines[n].back(), first = next.empty() ? U' ' : next.front();
+            // Thai sets a figure after what it counts (เร็วขึ้น 10%), the others before.
+            if (!cjk && language != LANG_THA && IsFigure(LastWord(lines[n]))) say("parts a figure from its unit", n);
+            if (language == LANG_THA && IsFigure(FirstWord(next)) && FirstWord(next).back() == U'%')
+                say("parts a percentage from its noun", n);
+            for (const std::u32string& w : ShortWords(language))
+                if (Lower(LastWord(lines[n])) == w) say("leaves \"" + EncodeUtf8(w) + "\" hanging", n);
+            if (IsLetter(last) && IsLetter(first) && seen.find(lines[n] + next) != std::u32string::npos)
+                say("breaks inside a word", n);
+            if (language == LANG_JPN) {
+                auto katakana = [](char32_t cp) { return cp >= 0x30A1 && cp <= 0x30FF; };
+                const bool kanaWord = katakana(last) && katakana(first);
+                const bool okurigana = ScriptOf(last) == Script::Han && first >= 0x3041 && first <= 0x309F;
+                const bool particle = std::u32string_view(U"がをにはのでともへや").find(first) != std::u32string::npos &&
+                                      IsCjk(last);
+                if (kanaWord || okurigana || particle) say("breaks inside a Japanese word", n);
+            }
+        }
+        // Orphans: a paragraph's last line, or a middle line, of one word
+        // (in Chinese, Japanese and Thai: a sliver of the line before).
+        const bool middle = n > 0 && wrapped[n - 1] && !paraEnd;
+        const bool lastOfWrapped = n > 0 && wrapped[n - 1] && paraEnd;
+        if (!lastOfWrapped && !middle) continue;
+        const bool oneWord = lines[n].find(U' ') == std::u32string::npos;
+        const bool spaced = !cjk && language != LANG_THA;
+        if (spaced ? oneWord : widths[n] * 10 < widths[n - 1] * 3)
+            say(middle ? "holds one word on a middle line" : "ends on an orphan", lastOfWrapped ? n - 1 : n);
+    }
+    return faults;
+}
+
+// The names a sentence sets in (items and the currency), as they read.
+std::vector<std::u32string> NamesOf(int language);
+
+// A label keeps its design size: best fit takes off at most 15 %, and a box
+// one line tall holds its text on one line.
+void CheckDesignSize(const std::string& what, const Label& label, const platform::TextLayout& lay, float ps,
+                     const platform::Rect& r, std::vector<std::string>& problems) {
+    const int design = std::max(1, static_cast<int>(std::lround(label.style.fontSize * ps)));
+    if (label.style.bestFit && lay.pixelSize < design * 0.85f)
+        problems.push_back(what + " shrinks to " + std::to_string(lay.pixelSize) + " px of " + std::to_string(design));
+    const float designLine = lay.pixelSize > 0 ? lay.lineHeight * float(design) / lay.pixelSize / ps : 0;
+    if (label.text().find('\n') == std::string::npos && r.h < 2 * designLine && lay.lines.size() > 1)
+        problems.push_back(what + " wraps in a box one line tall");
 }
 
 // One line per label that does not show whole, or too small to read.
-void CheckLabels(const std::string& where, std::vector<std::string>& problems) {
+void CheckLabels(const std::string& where, int language, std::vector<std::string>& problems) {
+    const std::vector<std::u32string> names = NamesOf(language);
     for (const auto& root : platform::World::Current().roots()) platform::ApplyLayouts(*root);
     for (const auto& root : platform::World::Current().roots())
         root->VisitSubtree([&](Object& o) {
@@ -89,8 +230,9 @@ void CheckLabels(const std::string& where, std::vector<std::string>& problems) {
                 problems.push_back(what.str() + " shrinks to " + std::to_string(lay.pixelSize) + " px");
             if (label->text().find("\\n") != std::string::npos)
                 problems.push_back(what.str() + " shows a written line break");
-            if (const std::string word = HangingWord(label->text(), lay); !word.empty())
-                problems.push_back(what.str() + " ends a wrapped line on \"" + word + "\"");
+            for (const std::string& fault : BreakFaults(label->text(), lay, language, names))
+                problems.push_back(what.str() + " " + fault);
+            CheckDesignSize(what.str(), *label, lay, ps, r, problems);
             const float w = lay.width() / ps, h = lay.height() / ps;
             if (w > r.w + kSlackPx / ps)
                 problems.push_back(what.str() + " is " + std::to_string(int(w)) + " wide in a box of " +
@@ -117,7 +259,8 @@ void CheckLabels(const std::string& where, std::vector<std::string>& problems) {
 }
 
 // The same for the house ads' banner and overlays, as the last frame drew them.
-void CheckAdLabels(const std::string& where, std::vector<std::string>& problems) {
+void CheckAdLabels(const std::string& where, int language, std::vector<std::string>& problems) {
+    const std::vector<std::u32string> names = NamesOf(language);
     auto* backend = static_cast<platform::HeadlessBackend*>(platform::Engine::Get().backend());
     platform::Renderer::Main().DrawFrame(backend->Renderer());
     std::shared_ptr<platform::HouseAds> house = platform::Ads::House();
@@ -133,6 +276,8 @@ void CheckAdLabels(const std::string& where, std::vector<std::string>& problems)
         if (lay.width() > shown.rect.w * ps + kSlackPx) problems.push_back(what + " is wider than its box");
         if (lay.lines.size() > 1 && lay.height() > (shown.rect.h + lay.lineHeight / ps * 0.5f) * ps)
             problems.push_back(what + " is taller than its box");
+        for (const std::string& fault : BreakFaults(label.text(), lay, language, names)) problems.push_back(what + " " + fault);
+        CheckDesignSize(what, label, lay, ps, shown.rect, problems);
     }
 }
 
@@ -140,6 +285,25 @@ std::string StringRow(uint32_t row, int language) {
     const auto* table = Table::DataTableMgr::Instance().FindEx<Table::BaseStringTable>();
     const Table::StringTable* r = table ? table->Find(row) : nullptr;
     return r ? UI::LocalizationMgr::ApplyLineBreaks(r->Text(static_cast<uint32_t>(language))) : "<missing>";
+}
+
+std::vector<std::u32string> NamesOf(int language) {
+    std::vector<std::u32string> names;
+    const auto* table = Table::DataTableMgr::Instance().FindEx<Table::BaseStringTable>();
+    auto add = [&](std::u32string name) {
+        if (name.find(U' ') == std::u32string::npos && !IsCjk(name.empty() ? U' ' : name.front())) return;
+        names.push_back(name);
+        // Mid-sentence the name may start in lower case (puntos de felicidad).
+        if (!name.empty() && name.front() < 0x80) {
+            name[0] = Lower(name.substr(0, 1))[0];
+            names.push_back(name);
+        }
+    };
+    if (table)
+        for (const auto& entry : *table)
+            if (entry.index == STRING_1 || (entry.index > 1000 && entry.index < 2000))
+                add(Seen(entry.row->Text(static_cast<uint32_t>(language))));
+    return names;
 }
 
 std::string LabelText(const Ref<UI::UIBase>& ui, const char* control) {
@@ -155,7 +319,21 @@ TEST_P(EveryLanguage, EveryScreenAndPopupFitsAndSpeaksTheLanguage) {
     platform::PrefStore::Main().SetInt("Language", language);
     app.Start();
     std::vector<std::string> problems;
-    auto check = [&](const std::string& where) { CheckLabels(where, problems); };
+    // VOSKET_LANGUAGE_SHOTS=DIR also saves each checked screen as a PNG, to look at.
+    const char* shots = std::getenv("VOSKET_LANGUAGE_SHOTS");
+    int shot = 0;
+    auto check = [&](const std::string& where) {
+        CheckLabels(where, language, problems);
+        if (!shots) return;
+        auto* backend = static_cast<platform::HeadlessBackend*>(platform::Engine::Get().backend());
+        platform::Renderer::Main().DrawFrame(backend->Renderer());
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d", shot++);
+        std::string name = where;
+        std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '-');
+        platform::Renderer::SaveTarget(backend->Renderer(), std::string(shots) + "/" + kLanguageCodes[language] + "-" +
+                                                                number + "-" + name + ".png");
+    };
     auto& ui = UI::UIMgr::Instance();
     auto closeAll = [&] {
         ui.CloseAllPopup();
@@ -307,10 +485,22 @@ TEST_P(EveryLanguage, EveryScreenAndPopupFitsAndSpeaksTheLanguage) {
     Ref<UI::UIPopupOption> options = ui.FindUIPopup(UI::UIPopupOption::kFullTypeName).As<UI::UIPopupOption>();
     ASSERT_TRUE(options);
     check("options");
+    app.Frames(15);  // past the click cool-down
+    options->OnSoundBGMClick();
+    app.Frames(2);
+    check("options, music off");
     if (Ref<platform::Dropdown> list = options->FindControl<platform::Dropdown>("dropdown_language")) {
         EXPECT_EQ(list->options, UI::UIPopupOption::LanguageLabels());
         list->Show();
         app.Frames(2);
+        // Each name in its own language's letter forms.
+        const std::vector<Ref<Object>> items = list->Items();
+        ASSERT_EQ(items.size(), static_cast<size_t>(LANG_NUM));
+        for (int i = 0; i < LANG_NUM; ++i) {
+            Ref<Label> name = items[i]->GetComponentInChildren<Label>(true);
+            ASSERT_TRUE(name);
+            EXPECT_EQ(name->style.language, GameMgr::LanguageTag(static_cast<eLanguage>(i))) << name->text();
+        }
         check("language list");
         list->Hide();
     }
@@ -333,13 +523,13 @@ TEST_P(EveryLanguage, EveryScreenAndPopupFitsAndSpeaksTheLanguage) {
     EXPECT_EQ(house->texts().countdown, StringRow(STRING_HOUSE_AD_FIRST + 5, language));
     EXPECT_EQ(house->texts().tag, StringRow(STRING_HOUSE_AD_FIRST + 2, language));
     closeAll();
-    CheckAdLabels("banner", problems);
+    CheckAdLabels("banner", language, problems);
     ADMgr::Instance().RequestRewardAd(stage);
     app.Frames(60);
     ASSERT_EQ(house->overlay(), platform::HouseAds::Overlay::Rewarded);
-    CheckAdLabels("rewarded ad", problems);
+    CheckAdLabels("rewarded ad", language, problems);
     app.Frames(60 * 5);
-    if (house->overlay() == platform::HouseAds::Overlay::Rewarded) CheckAdLabels("rewarded ad watched", problems);
+    if (house->overlay() == platform::HouseAds::Overlay::Rewarded) CheckAdLabels("rewarded ad watched", language, problems);
 
     std::string all;
     for (const std::string& p : problems) all += "\n  " + p;

@@ -358,10 +358,12 @@ void HouseAds::Draw(SDL_Renderer* target) {
         g.bannerTitle.SetText(texts_.bannerTitle);
         g.bannerLine.SetText(texts_.bannerLine);
         g.bannerTag.SetText(texts_.tag);
-        DrawLabel(ctx, g.bannerTitle, {r.x + 165, r.y + 66, 740, 64}, shown_);
-        DrawLabel(ctx, g.bannerLine, {r.x + 165, r.y + 22, 740, 44}, shown_);
-        ctx.FillRect({r.x + r.w - 130, r.y + 52, 96, 48}, kGold);
-        DrawLabel(ctx, g.bannerTag, {r.x + r.w - 130, r.y + 52, 96, 48}, shown_);
+        DrawLabel(ctx, g.bannerTitle, {r.x + 165, r.y + 66, 700, 64}, shown_);
+        DrawLabel(ctx, g.bannerLine, {r.x + 165, r.y + 22, 700, 44}, shown_);
+        // Wide enough for the longest word for an ad (Реклама, Quảng cáo) at its size.
+        const Rect tag{r.x + r.w - 196, r.y + 52, 164, 48};
+        ctx.FillRect(tag, kGold);
+        DrawLabel(ctx, g.bannerTag, tag, shown_);
     }
     if (!overlay_) return;
 
@@ -377,7 +379,8 @@ void HouseAds::Draw(SDL_Renderer* target) {
     DrawPanel(ctx, g.panel, panel, 48, {0.17f, 0.15f, 0.32f, 0.95f});
     DrawIcon(ctx, g.iconAd, {540 - 130, 1280, 260, 260});
     g.title.SetText(texts_.bannerTitle);
-    DrawLabel(ctx, g.title, {130, 1140, 820, 130}, shown_);
+    // Two lines tall: a long title sets as two balanced lines at its size.
+    DrawLabel(ctx, g.title, {130, 1122, 820, 160}, shown_);
     g.body.SetText(rewarded ? texts_.rewardedBody : texts_.interstitialBody);
     DrawLabel(ctx, g.body, {150, 900, 780, 220}, shown_);
 
