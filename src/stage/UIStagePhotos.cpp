@@ -372,7 +372,8 @@ void UIStage::UpdateSaveNotice() {
     _saveNoticeShown = failing;
     if (failing)
         if (auto label = FindControl<platform::Label>("txt_save_notice"))
-            SetLabel(label, LocalizationMgr::Instance().GetString(kNoteProgressNotKept));
+            SetLabel(label,
+                     LocalizationMgr::ApplyLineBreaks(LocalizationMgr::Instance().GetString(kNoteProgressNotKept)));
     _objSaveNotice->SetActive(failing);
 }
 

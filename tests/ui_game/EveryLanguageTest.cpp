@@ -322,8 +322,7 @@ TEST_P(EveryLanguage, EveryScreenAndPopupFitsAndSpeaksTheLanguage) {
     // VOSKET_LANGUAGE_SHOTS=DIR also saves each checked screen as a PNG, to look at.
     const char* shots = std::getenv("VOSKET_LANGUAGE_SHOTS");
     int shot = 0;
-    auto check = [&](const std::string& where) {
-        CheckLabels(where, language, problems);
+    auto shoot = [&](const std::string& where) {
         if (!shots) return;
         auto* backend = static_cast<platform::HeadlessBackend*>(platform::Engine::Get().backend());
         platform::Renderer::Main().DrawFrame(backend->Renderer());
@@ -333,6 +332,10 @@ TEST_P(EveryLanguage, EveryScreenAndPopupFitsAndSpeaksTheLanguage) {
         std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '-');
         platform::Renderer::SaveTarget(backend->Renderer(), std::string(shots) + "/" + kLanguageCodes[language] + "-" +
                                                                 number + "-" + name + ".png");
+    };
+    auto check = [&](const std::string& where) {
+        CheckLabels(where, language, problems);
+        shoot(where);
     };
     auto& ui = UI::UIMgr::Instance();
     auto closeAll = [&] {
@@ -381,7 +384,8 @@ TEST_P(EveryLanguage, EveryScreenAndPopupFitsAndSpeaksTheLanguage) {
     EXPECT_TRUE(notice->activeInHierarchy());
     const auto* uiTexts = Table::DataTableMgr::Instance().FindEx<Table::BaseUiLocalizedTable>();
     ASSERT_TRUE(uiTexts && uiTexts->Find(104));
-    EXPECT_EQ(LabelText(stage, "txt_save_notice"), uiTexts->Find(104)->Text(static_cast<uint32_t>(language)));
+    EXPECT_EQ(LabelText(stage, "txt_save_notice"),
+              UI::LocalizationMgr::ApplyLineBreaks(uiTexts->Find(104)->Text(static_cast<uint32_t>(language))));
     check("progress not kept");
     std::filesystem::remove(blocker);
     EXPECT_TRUE(platform::PrefStore::Main().Flush());
@@ -524,10 +528,12 @@ TEST_P(EveryLanguage, EveryScreenAndPopupFitsAndSpeaksTheLanguage) {
     EXPECT_EQ(house->texts().tag, StringRow(STRING_HOUSE_AD_FIRST + 2, language));
     closeAll();
     CheckAdLabels("banner", language, problems);
+    shoot("banner");
     ADMgr::Instance().RequestRewardAd(stage);
     app.Frames(60);
     ASSERT_EQ(house->overlay(), platform::HouseAds::Overlay::Rewarded);
     CheckAdLabels("rewarded ad", language, problems);
+    shoot("rewarded ad");
     app.Frames(60 * 5);
     if (house->overlay() == platform::HouseAds::Overlay::Rewarded) CheckAdLabels("rewarded ad watched", language, problems);
 
