@@ -218,6 +218,33 @@ TEST_F(TextTest, NoLoneCjkCharacterOnTheLastLine) {
     EXPECT_EQ(narrow.lines.size(), 2u);
 }
 
+// Wrapped lines are balanced in every language: at any width the last line
+// holds a fair share of the paragraph, never a lone word or "15%。".
+TEST_F(TextTest, WrappedLinesAreBalancedWithoutOrphans) {
+    const char* const texts[] = {
+        "Twigs grow back 15% sooner while the lantern glows by the fire.",
+        "Las ramitas vuelven a crecer un 15% antes junto a la hoguera.",
+        "Хворост появляется на 15% быстрее, пока у костра горит фонарь.",
+        "Os gravetos voltam 15% mais cedo enquanto o lampião brilha.",
+        "Giờ mưa không chạm tới ngọn lửa nữa.",
+        "กิ่งไม้เล็ก\u200bกลับมา\u200bเร็วขึ้น\u00a015% ท่อนไม้ใหญ่\u200bเร็วขึ้น\u00a010%",
+        "細枝的生長時間縮短15%。",
+        "小枝と丸太が10%早くたまります。",
+    };
+    for (const char* text : texts) {
+        const int full = LayoutText(text, 40, false, false, 0, 1).width();
+        for (int percent = 35; percent <= 95; percent += 5) {
+            const int maxW = full * percent / 100;
+            SCOPED_TRACE(std::string(text) + " at " + std::to_string(percent) + "%");
+            TextLayout lay = LayoutText(text, 40, false, true, maxW, 1);
+            ASSERT_GE(lay.lines.size(), 2u);
+            for (const TextLine& l : lay.lines) EXPECT_LE(l.width, maxW);
+            // Even lines: the last is at least two fifths as wide as the widest.
+            EXPECT_GE(lay.lines.back().width * 5, lay.width() * 2);
+        }
+    }
+}
+
 // The break marks steer the layout and never reach the glyphs.
 TEST_F(TextTest, BreakMarksAreNotDrawn) {
     TextLayout lay = LayoutText("ดูโฆษณา\u200bรับ 広\u2060告", 40, false, false, 0, 1);

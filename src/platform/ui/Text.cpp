@@ -499,11 +499,10 @@ bool HasKana(std::u32string_view cps) {
 }
 }  // namespace
 
-std::vector<std::pair<size_t, size_t>> BreakPieces(std::u32string_view cps, size_t begin, size_t end) {
+namespace {
+std::vector<std::pair<size_t, size_t>> PiecesOf(std::u32string_view cps, size_t begin, size_t end, bool phrases) {
     std::vector<std::pair<size_t, size_t>> out;
     end = std::min(end, cps.size());
-    // Kana anywhere in the text mean Japanese, which breaks by phrase.
-    const bool phrases = HasKana(cps);
     size_t i = begin;
     while (i < end) {
         size_t last = i, j = PieceEnd(cps, i, end, phrases);
@@ -526,6 +525,12 @@ std::vector<std::pair<size_t, size_t>> BreakPieces(std::u32string_view cps, size
         i = j;
     }
     return out;
+}
+}  // namespace
+
+std::vector<std::pair<size_t, size_t>> BreakPieces(std::u32string_view cps, size_t begin, size_t end) {
+    // Kana anywhere in the text mean Japanese, which breaks by phrase.
+    return PiecesOf(cps, begin, end, HasKana(cps));
 }
 
 std::vector<TextRun> SplitRuns(std::string_view text, bool bold, const std::string& lang) {
@@ -594,7 +599,16 @@ TextLayout LayoutText(std::string_view text, int pixelSize, bool bold, bool wrap
         if (!wrap || maxWidth <= 0) {
             emit(paraStart, paraEnd);
         } else {
-            const std::vector<std::pair<size_t, size_t>> pieces = BreakPieces(s.cps, paraStart, paraEnd);
+            std::vector<std::pair<size_t, size_t>> pieces;
+            // A Japanese phrase wider than the line parts between its
+            // characters, as Chinese would, before any grapheme does.
+            for (auto piece : BreakPieces(s.cps, paraStart, paraEnd)) {
+                if (width(piece.first, piece.second) <= maxWidth) {
+                    pieces.push_back(piece);
+                    continue;
+                }
+                for (auto part : PiecesOf(s.cps, piece.first, piece.second, false)) pieces.push_back(part);
+            }
             // The paragraph's line spans at a width, filled greedily.
             auto fill = [&](int lineWidth) {
                 std::vector<std::pair<size_t, size_t>> lines;
@@ -625,25 +639,59 @@ TextLayout LayoutText(std::string_view text, int pixelSize, bool bold, bool wrap
                 return lines;
             };
             std::vector<std::pair<size_t, size_t>> lines = fill(maxWidth);
-            // Lines of even length, as a typesetter balances them: the
-            // narrowest width that still takes no more lines, so no word is
-            // left alone at the end and no middle line holds one word.
-            if (lines.size() >= 2) {
-                int lo = 1, hi = maxWidth;
-                for (auto [b, e] : pieces) lo = std::max(lo, width(b, e));
-                if (lo < hi) {
-                    std::vector<std::pair<size_t, size_t>> best = lines;
-                    while (lo < hi) {
-                        const int mid = lo + (hi - lo) / 2;
-                        std::vector<std::pair<size_t, size_t>> tried = fill(mid);
-                        if (tried.size() <= lines.size()) {
-                            best = std::move(tried);
-                            hi = mid;
-                        } else {
-                            lo = mid + 1;
+            // Lines of even length, as a typesetter balances them: among the
+            // ways to set the paragraph in as few lines, the one whose lines
+            // fall least short of the width (squared, the last line too), so
+            // no word is left alone at the end and no middle line holds one.
+            const size_t n = lines.size(), count = pieces.size();
+            bool fits = n >= 2 && n <= count;
+            std::vector<int> bare(count), spaced(count);
+            for (size_t k = 0; fits && k < count; ++k) {
+                bare[k] = width(pieces[k].first, pieces[k].second);
+                spaced[k] = MeasureRuns(RunsOf(s, pieces[k].first, pieces[k].second), pixelSize);
+                fits = bare[k] <= maxWidth;
+            }
+            if (fits) {
+                // cost[k][j]: the best k lines holding the first j pieces.
+                const double kNone = 1e300;
+                std::vector<std::vector<double>> cost(n + 1, std::vector<double>(count + 1, kNone));
+                std::vector<std::vector<size_t>> from(n + 1, std::vector<size_t>(count + 1, 0));
+                cost[0][0] = 0;
+                for (size_t k = 1; k <= n; ++k)
+                    for (size_t j = k; j <= count; ++j) {
+                        // Pieces i..j-1 on one line: the spaces between them, not after.
+                        size_t i = j - 1;
+                        long w = bare[j - 1];
+                        while (w <= maxWidth) {
+                            if (cost[k - 1][i] < kNone) {
+                                const double shortBy = static_cast<double>(maxWidth - w);
+                                // A Thai line ends at a space (between phrases) sooner than
+                                // at a zero-width space (between words).
+                                const double weak = j < count && s.cps[pieces[j - 1].second - 1] == kZeroWidthSpace
+                                                        ? maxWidth * maxWidth / 16.0
+                                                        : 0.0;
+                                if (const double c = cost[k - 1][i] + shortBy * shortBy + weak; c < cost[k][j]) {
+                                    cost[k][j] = c;
+                                    from[k][j] = i;
+                                }
+                            }
+                            if (i == k - 1) break;
+                            w += spaced[--i];
                         }
                     }
-                    lines = std::move(best);
+                if (cost[n][count] < kNone) {
+                    std::vector<std::pair<size_t, size_t>> balanced(n);
+                    size_t j = count;
+                    for (size_t k = n; k >= 1; --k) {
+                        const size_t i = from[k][j];
+                        balanced[k - 1] = {pieces[i].first, pieces[j - 1].second};
+                        j = i;
+                    }
+                    // The sums above leave out kerning across pieces: keep the
+                    // balanced lines only when each truly fits.
+                    bool all = true;
+                    for (auto [b, e] : balanced) all = all && width(b, e) <= maxWidth;
+                    if (all) lines = std::move(balanced);
                 }
             }
             // A lone CJK character on the last line takes the character
