@@ -2,15 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#ifdef __EMSCRIPTEN__
-#include "platform/web/PageBridge.h"
-#endif
 
 #include <algorithm>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
-#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/core/FileRead.h"
@@ -29,8 +24,6 @@ namespace {
 struct PickState {
     std::string picturesDir;  // as set; empty: the desktop's
     std::string resolvedDir;  // the desktop's, asked once
-    std::deque<std::string> scripted;
-    int scriptedDrops = 0;  // headless picks that find no dialog
     Gallery::PickCallback pending;
     bool waitsForDrop = false;  // the pending pick has no dialog
     std::function<void()> waitingForDrop;
@@ -70,26 +63,6 @@ void Answer(int serial, const std::string& path) {
     s.waitsForDrop = false;
     s.waitingForDrop = nullptr;
     callback(path);
-}
-
-// The dialog's argument vector, or empty when the desktop has none.
-std::vector<std::string> DialogCommand(const std::string& title) {
-    if (!Desktop::FindProgram("zenity").empty()) {
-        std::vector<std::string> argv{"zenity", "--file-selection",
-                                      "--file-filter=Pictures | *.png *.jpg *.jpeg *.bmp *.gif *.webp "
-                                      "*.PNG *.JPG *.JPEG *.BMP *.GIF *.WEBP"};
-        if (!title.empty()) argv.push_back("--title=" + title);
-        return argv;
-    }
-    if (!Desktop::FindProgram("kdialog").empty()) {
-        std::vector<std::string> argv{"kdialog"};
-        if (!title.empty()) argv.insert(argv.end(), {"--title", title});
-        const fs::path home = HomeDirectory();
-        argv.insert(argv.end(), {"--getopenfilename", home.empty() ? "." : home.string(),
-                                 "image/png image/jpeg image/bmp image/gif image/webp"});
-        return argv;
-    }
-    return {};
 }
 
 }  // namespace
@@ -177,47 +150,8 @@ PermissionResult Gallery::GetImageFromGallery(PickCallback callback, const std::
     s.waitingForDrop = std::move(waitingForDrop);
     s.waitsForDrop = false;
     const int serial = ++s.serial;
-    if (Application::isHeadless()) {
-        if (s.scriptedDrops > 0) {
-            --s.scriptedDrops;
-            Log::Info("Gallery: no file dialog on this desktop; drop a picture on the window to pick it");
-            queue->Post([serial] { WaitForDrop(serial); });
-            return PermissionResult::Granted;
-        }
-        std::string path;
-        if (s.scripted.empty()) {
-            Log::Info("Gallery: no picture scripted for this pick");
-        } else {
-            path = s.scripted.front();
-            s.scripted.pop_front();
-        }
-        queue->Post([serial, path] { Answer(serial, path); });
-        return PermissionResult::Granted;
-    }
-#ifdef __EMSCRIPTEN__
-    // The page's file input: a phone offers its gallery and its camera.
-    if (vosket_page_pick_photo(serial)) return PermissionResult::Granted;
-#endif
-    std::vector<std::string> argv = DialogCommand(title);
-    if (argv.empty()) {
-        Log::Info("Gallery: no file dialog on this desktop; drop a picture on the window to pick it");
-        queue->Post([serial] { WaitForDrop(serial); });
-        return PermissionResult::Granted;
-    }
-    std::thread([queue, serial, argv] {
-        Desktop::ProgramRun run = Desktop::RunProgram(argv);
-        // 0: picked; 1: cancelled; anything else: the dialog could not show.
-        const bool failed = !run.started || (run.exitCode != 0 && run.exitCode != 1);
-        const std::string path = run.exitCode == 0 ? Trimmed(run.output) : std::string();
-        queue->Post([serial, path, failed, name = argv[0]] {
-            if (failed) {
-                Log::Info("Gallery: the file dialog (" + name + ") did not open; drop a picture on the window to pick it");
-                WaitForDrop(serial);
-                return;
-            }
-            Answer(serial, path);
-        });
-    }).detach();
+    GalleryPicker& picker = Application::isHeadless() ? HeadlessPicker() : PlatformPicker();
+    picker.Open(serial, title);
     return PermissionResult::Granted;
 }
 
@@ -303,9 +237,20 @@ void Gallery::OnFileDropped(const std::string& path) {
     Answer(s.serial, path);
 }
 
-void Gallery::ScriptPick(const std::string& path) { State().scripted.push_back(path); }
+void Gallery::ScriptPick(const std::string& path) { HeadlessPicker().ScriptPick(path); }
 
-void Gallery::ScriptPickByDrop() { ++State().scriptedDrops; }
+void Gallery::ScriptPickByDrop() { HeadlessPicker().ScriptNoPicker(); }
+
+void GalleryPicker::Answer(int serial, const std::string& path) {
+    Queue()->Post([serial, path] { platform::Answer(serial, path); });
+}
+
+void GalleryPicker::NoPicker(int serial, const std::string& note) {
+    Queue()->Post([serial, note] {
+        if (!note.empty()) Log::Info(note);
+        WaitForDrop(serial);
+    });
+}
 
 bool Gallery::PickPending() { return static_cast<bool>(State().pending); }
 
@@ -318,14 +263,6 @@ void Gallery::AttachToEngine(Engine& engine) {
     });
 }
 
-std::string Gallery::WhereSaved(const std::string& path) {
-#ifdef __EMSCRIPTEN__
-    return path.substr(path.find_last_of('/') + 1);
-#else
-    return TildePath(path, HomeDirectory().string());
-#endif
-}
-
 std::string Gallery::TildePath(const std::string& path, const std::string& home) {
     std::string h = home;
     while (h.size() > 1 && h.back() == '/') h.pop_back();
@@ -336,8 +273,7 @@ std::string Gallery::TildePath(const std::string& path, const std::string& home)
 
 void Gallery::Reset() {
     PickState& s = State();
-    s.scripted.clear();
-    s.scriptedDrops = 0;
+    HeadlessPicker().Reset();
     s.pending = nullptr;
     s.waitsForDrop = false;
     s.waitingForDrop = nullptr;
@@ -347,10 +283,3 @@ void Gallery::Reset() {
 }
 
 }  // namespace platform
-
-#ifdef __EMSCRIPTEN__
-void vosket_web_photo_picked(int serial, const char* picked) {
-    const std::string path = picked ? picked : "";
-    platform::Queue()->Post([serial, path] { platform::Answer(serial, path); });
-}
-#endif

@@ -3,13 +3,22 @@
 // implements: save a picture into an album, pick a picture, load a picture
 // file into a texture.
 //
-// On the desktop an album is a folder under the player's pictures folder
-// (`xdg-user-dir PICTURES`, else ~/Pictures; SetPicturesDir overrides it).
-// Picking opens the desktop's file dialog (zenity or kdialog) on a worker
-// thread; without one, the pick waits for a picture dropped on the window.
-// Headless runs never open a dialog: their picks are scripted, and an
-// unscripted pick is a cancel. Pick reports reach the game on the main
-// thread, from Pump().
+// An album is a folder under the player's pictures folder (`xdg-user-dir
+// PICTURES`, else ~/Pictures; SetPicturesDir overrides it). Pick reports
+// reach the game on the main thread, from Pump(). Picking is each
+// platform's own: a GalleryPicker in a file of its own (services/desktop/,
+// services/headless/, services/web/), the build choosing the desktop's or
+// the browser's and a headless run the headless one. What every picker does
+// with pick `serial`: answer it once, with GalleryPicker::Answer (a path, or
+// empty when the player cancelled) or GalleryPicker::NoPicker (there is no
+// picker: the pick waits for a picture dropped on the window), from any
+// thread.
+// - desktop: the desktop's file dialog (zenity or kdialog) on a worker
+//   thread; without one, or when it cannot show, no picker;
+// - headless: never a dialog: the scripted answers in order (a scripted
+//   "no picker" among them), and an unscripted pick is a cancel;
+// - browser: the page's file input (a phone offers its gallery and camera);
+//   without a page, no picker.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -74,5 +83,25 @@ public:
     static void AttachToEngine(Engine& engine);
     static void Reset();
 };
+
+class GalleryPicker {
+public:
+    virtual ~GalleryPicker() = default;
+    // Opens the picker for pick `serial`, titled title.
+    virtual void Open(int serial, const std::string& title) = 0;
+    // Scripted answers, where the platform takes them.
+    virtual void ScriptPick(const std::string& path) { (void)path; }
+    virtual void ScriptNoPicker() {}
+    virtual void Reset() {}
+
+    // The answers, from any thread; a late answer to an older pick is
+    // dropped. note, when given, is logged on the main thread first.
+    static void Answer(int serial, const std::string& path);
+    static void NoPicker(int serial, const std::string& note = {});
+};
+
+// The build's own (the desktop's or the browser's) and the headless one.
+GalleryPicker& PlatformPicker();
+GalleryPicker& HeadlessPicker();
 
 }  // namespace platform

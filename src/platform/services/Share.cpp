@@ -1,8 +1,5 @@
 #include "platform/services/Share.h"
 
-#ifdef __EMSCRIPTEN__
-#include "platform/web/PageBridge.h"
-#endif
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -11,8 +8,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <deque>
-#include <map>
 #include <memory>
 #include <thread>
 
@@ -122,83 +117,27 @@ std::shared_ptr<Desktop::MainThreadQueue>& Queue() {
     return queue;
 }
 
-std::deque<ShareResult>& Scripted() {
-    static std::deque<ShareResult> scripted;
-    return scripted;
-}
-
-#ifdef __EMSCRIPTEN__
-// The browser's shares still waiting for their sheet's answer, by number.
-using Report = std::function<void(ShareResult, std::string)>;
-std::map<int, Report>& WebShares() {
-    static std::map<int, Report> shares;
-    return shares;
-}
-#endif
-
 }  // namespace
 
 void Share::ShareFile(const std::string& path, const std::string& subject, const std::string& text,
                       Callback callback) {
-    (void)subject;
-    (void)text;
     auto queue = Queue();
     auto report = [queue, callback](ShareResult result, std::string target) {
         queue->Post([callback, result, target] {
             if (callback) callback(result, target);
         });
     };
-    if (Application::isHeadless()) {
-        if (Scripted().empty()) {
-            Log::Info("Share: nothing to share with in a headless run");
-            report(ShareResult::Unknown, "");
-        } else {
-            const ShareResult result = Scripted().front();
-            Scripted().pop_front();
-            report(result, result == ShareResult::Shared ? "script" : "");
-        }
-        return;
-    }
-    if (path.empty()) {
-        report(ShareResult::NotShared, "");
-        return;
-    }
-#ifdef __EMSCRIPTEN__
-    // The browser's share sheet where it shares files (as phones do), else
-    // the file downloads (nothing shared); the sheet's own answer is the
-    // result, and a sheet closed without sharing is not shared.
-    static int serial = 0;
-    WebShares()[++serial] = report;
-    vosket_page_share(serial, path.c_str(), subject.c_str(), text.c_str());
-    return;
-#endif
-    // A desktop has no share sheet: nothing is opened or put on the
-    // clipboard uninvited (the game says on screen where the file went).
-    Log::Info("Share: nothing to share with on this desktop : " + path);
-    report(ShareResult::Unknown, "");
+    ShareService& service = Application::isHeadless() ? HeadlessShare() : PlatformShare();
+    service.ShareFile(path, subject, text, std::move(report));
 }
 
 void Share::Pump() { Queue()->Run(); }
 
-void Share::ScriptNext(ShareResult result) { Scripted().push_back(result); }
+void Share::ScriptNext(ShareResult result) { HeadlessShare().ScriptNext(result); }
 
 void Share::Reset() {
     Queue()->Clear();
-    Scripted().clear();
+    HeadlessShare().Reset();
 }
 
 }  // namespace platform
-
-#ifdef __EMSCRIPTEN__
-void vosket_web_shared(int serial, int result) {
-    auto& shares = platform::WebShares();
-    auto it = shares.find(serial);
-    if (it == shares.end()) return;
-    platform::Report report = std::move(it->second);
-    shares.erase(it);
-    const auto outcome = result == 1 ? platform::ShareResult::Shared
-                         : result == 2 ? platform::ShareResult::NotShared
-                                       : platform::ShareResult::Unknown;
-    report(outcome, outcome == platform::ShareResult::Shared ? "share sheet" : "");
-}
-#endif

@@ -1,12 +1,19 @@
 #pragma once
 // Sharing a file, behind the interface a phone's share sheet implements.
+// The game calls Share; each platform implements ShareService in a file of
+// its own (services/desktop/, services/headless/, services/web/), the build
+// choosing the desktop's or the browser's and a headless run the headless
+// one. Reports reach the game on the main thread, from Pump().
 //
-// A desktop has no share sheet and nothing on it that really shares, so the
-// desktop reports Unknown (nothing to share with) and opens no program: a
-// viewer popping up over the game was no share. A phone build puts its share
-// sheet behind the same call. Headless runs can script the next outcome;
-// unscripted they report Unknown too. Reports reach the game on the main
-// thread, from Pump().
+// What every platform's ShareService does: report exactly one outcome for
+// each file, from any thread; Shared only when the file really went
+// somewhere, NotShared when the player turned it down or there is no file,
+// Unknown when there is nothing to share with.
+// - desktop: no share sheet and nothing that really shares, so Unknown, and
+//   no program opens (a viewer popping up over the game was no share);
+// - headless: the scripted outcomes in order, then Unknown;
+// - browser: the page's share sheet where the browser shares files, its
+//   answer the outcome; elsewhere the file downloads (Unknown).
 //
 // Also here: running the desktop's helper programs without a shell, which
 // the gallery's picker uses as well.
@@ -34,6 +41,21 @@ public:
     // Drops pending reports and scripted outcomes.
     static void Reset();
 };
+
+class ShareService {
+public:
+    using Report = std::function<void(ShareResult result, std::string shareTarget)>;
+    virtual ~ShareService() = default;
+    virtual void ShareFile(const std::string& path, const std::string& subject, const std::string& text,
+                           Report report) = 0;
+    // Scripted outcomes, where the platform takes them.
+    virtual void ScriptNext(ShareResult result) { (void)result; }
+    virtual void Reset() {}
+};
+
+// The build's own (the desktop's or the browser's) and the headless one.
+ShareService& PlatformShare();
+ShareService& HeadlessShare();
 
 namespace Desktop {
 
