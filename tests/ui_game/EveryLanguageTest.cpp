@@ -25,6 +25,7 @@
 #include "platform/services/Ads.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Text.h"
@@ -234,6 +235,9 @@ void CheckLabels(const std::string& where, int language, std::vector<std::string
                 problems.push_back(what.str() + " " + fault);
             CheckDesignSize(what.str(), *label, lay, ps, r, problems);
             const float w = lay.width() / ps, h = lay.height() / ps;
+            // A label drawn on its own pill keeps clear of the pill's round ends.
+            if (o.GetComponent<platform::Image>() && w > r.w - r.h * 0.4f)
+                problems.push_back(what.str() + " fills its pill to the edges");
             if (w > r.w + kSlackPx / ps)
                 problems.push_back(what.str() + " is " + std::to_string(int(w)) + " wide in a box of " +
                                    std::to_string(int(r.w)));
@@ -274,6 +278,9 @@ void CheckAdLabels(const std::string& where, int language, std::vector<std::stri
         if (label.style.bestFit && lay.pixelSize < kMinReadablePx)
             problems.push_back(what + " shrinks to " + std::to_string(lay.pixelSize) + " px");
         if (lay.width() > shown.rect.w * ps + kSlackPx) problems.push_back(what + " is wider than its box");
+        // The tag sits on a gold chip: its word keeps clear of the chip's edges.
+        if (shown.rect.h < 60 && lay.width() > (shown.rect.w - shown.rect.h * 0.4f) * ps)
+            problems.push_back(what + " fills its chip to the edges");
         if (lay.lines.size() > 1 && lay.height() > (shown.rect.h + lay.lineHeight / ps * 0.5f) * ps)
             problems.push_back(what + " is taller than its box");
         for (const std::string& fault : BreakFaults(label.text(), lay, language, names)) problems.push_back(what + " " + fault);

@@ -358,10 +358,10 @@ void HouseAds::Draw(SDL_Renderer* target) {
         g.bannerTitle.SetText(texts_.bannerTitle);
         g.bannerLine.SetText(texts_.bannerLine);
         g.bannerTag.SetText(texts_.tag);
-        DrawLabel(ctx, g.bannerTitle, {r.x + 165, r.y + 66, 700, 64}, shown_);
-        DrawLabel(ctx, g.bannerLine, {r.x + 165, r.y + 22, 700, 44}, shown_);
+        DrawLabel(ctx, g.bannerTitle, {r.x + 165, r.y + 66, 680, 64}, shown_);
+        DrawLabel(ctx, g.bannerLine, {r.x + 165, r.y + 22, 680, 44}, shown_);
         // Wide enough for the longest word for an ad (Реклама, Quảng cáo) at its size.
-        const Rect tag{r.x + r.w - 196, r.y + 52, 164, 48};
+        const Rect tag{r.x + r.w - 214, r.y + 52, 184, 48};
         ctx.FillRect(tag, kGold);
         DrawLabel(ctx, g.bannerTag, tag, shown_);
     }
