@@ -8,6 +8,7 @@
 #include "game/GameMgr.h"
 #include "platform/core/Input.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectLayout.h"
 #include "scene/SceneMgr.h"
 #include "stage/StageAutomation.h"
@@ -163,6 +164,12 @@ void DumpStage(JsonWriter& j) {
     j.Raw("items", JsonArray(items));
     j.Raw("popups", JsonArray(popups));
     j.Raw("panels", JsonArray(panels));
+    // The note over the stage (a screenshot's place, a refused picture), while it shows.
+    std::string note;
+    if (stage)
+        if (Ref<Object> shown = stage->FindControl("Note"); shown && shown->activeInHierarchy())
+            if (auto label = stage->FindControl<platform::Label>("txt_note")) note = label->text();
+    j.Field("note", note);
 }
 
 // Registered before any script is read, after the runner's own commands so

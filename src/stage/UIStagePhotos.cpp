@@ -39,7 +39,7 @@ std::string StringText(int row) { return LocalizationMgr::Instance().GetStringBy
 
 // UI label rows of the notes.
 constexpr uint32_t kNoteScreenshotSaved = 100, kNoteScreenshotFailed = 101, kNoteDropPicture = 102,
-                   kNotePictureRefused = 103, kNoteProgressNotKept = 104;
+                   kNotePictureRefused = 103, kNoteProgressNotKept = 104, kNoteScreenshotDownloaded = 105;
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -352,6 +352,8 @@ void UIStage::ScreenShotCallBack(bool success, const std::string& path) {
     Log::Info(std::string("Media save result: ") + (success ? "True" : "False") + " " + path);
     _szScreenShotFilePaht = path;
     _screenShotResult = success;
+    // A picture that only passes through is told of where it goes next.
+    if (success && !platform::Gallery::KeepsPictures()) return;
     const std::string where = platform::Gallery::WhereSaved(path);
     LocalizationMgr& loc = LocalizationMgr::Instance();
     ShowNote(success ? StageRules::FillPlaceholders(loc.GetString(kNoteScreenshotSaved), {where})
@@ -379,6 +381,12 @@ void UIStage::UpdateSaveNotice() {
 
 void UIStage::SNSShareResultCallback(platform::ShareResult result, const std::string& shareTarget) {
     Log::Info(std::string("Media Share result: ") + platform::ShareResultName(result) + " " + shareTarget);
+    if (result == platform::ShareResult::Unknown && shareTarget == platform::kShareTargetDownload) {
+        // No share sheet: the picture went to the browser's downloads.
+        ShowNote(StageRules::FillPlaceholders(LocalizationMgr::Instance().GetString(kNoteScreenshotDownloaded),
+                                              {platform::Gallery::WhereSaved(_szScreenShotFilePaht)}));
+        return;
+    }
     if (result != platform::ShareResult::Shared) return;
     OpenResultBox(StringText(STRING_PHOTO_SHARED));
 }

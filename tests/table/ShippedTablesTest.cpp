@@ -216,8 +216,10 @@ TEST_F(TableShippedData, TextsInAllLanguagesWithTheirCallersPlaceholders) {
         check(*entry.row, entry.index, placeholders == kPlaceholders.end() ? 0 : placeholders->second);
     }
     EXPECT_TRUE(missing.empty()) << "first missing text " << *missing.begin();
-    // UI labels fill no placeholder but the screenshot note's file.
-    for (const auto& entry : Table<BaseUiLocalizedTable>()) check(*entry.row, entry.index, entry.index == 100 ? 1 : 0);
+    // UI labels fill no placeholder but the screenshot notes' file (saved,
+    // downloaded).
+    for (const auto& entry : Table<BaseUiLocalizedTable>())
+        check(*entry.row, entry.index, entry.index == 100 || entry.index == 105 ? 1 : 0);
 }
 
 // Korean players keep the game's fixed Korean quit question and share note;

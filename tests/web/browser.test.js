@@ -239,6 +239,43 @@ test('a screenshot goes to the share sheet: shared shows the box, closed or fail
   }
 });
 
+test('a screenshot is let go once shared or downloaded; without a share sheet the note says it downloaded', async () => {
+  const { page, cdp } = game;
+  await cdp.send('Page.setDownloadBehavior', { behavior: 'deny' });
+  await page.evaluate(() => {
+    window.links = { made: 0, revoked: 0 };
+    const make = URL.createObjectURL.bind(URL);
+    const revoke = URL.revokeObjectURL.bind(URL);
+    URL.createObjectURL = (blob) => { window.links.made++; return make(blob); };
+    URL.revokeObjectURL = (u) => { window.links.revoked++; revoke(u); };
+    window.shareAnswer = 'ok';
+  });
+  const albumFiles = (dir) => page.evaluate((d) => FS.readdir(d).filter((n) => n !== '.' && n !== '..'), dir);
+  let album = null;
+  for (const sheet of [true, false]) {
+    await page.evaluate((on) => { navigator.canShare = () => on; }, sheet);
+    const from = game.log.length;
+    await S.tapControl(page, cdp, 'btn_view');
+    const saved = await logLine(/INFO Media save result: True /, from);
+    album = saved.slice(saved.indexOf('True ') + 5).replace(/\/[^/]*$/, '');
+    const name = saved.slice(saved.lastIndexOf('/') + 1);
+    await logLine(sheet ? /INFO Media Share result: Shared share sheet/ : /INFO Media Share result: Unknown download/, from);
+    const state = await S.waitForState(page, (s) => sheet ? isOpen(s, 'UIPopupMsgBox') : s.note !== '', 5000, 'the answer shown');
+    if (sheet) {
+      await S.tapControl(page, cdp, 'btn_confirm');
+      await S.waitForState(page, (s) => s.popups.length === 0, 5000, 'the box to close');
+    } else {
+      assert.equal(state.note, 'Screenshot downloaded: ' + name);
+    }
+    assert.deepEqual(await albumFiles(album), [], 'the picture\'s file is let go');
+  }
+  await S.sleep(1500);
+  const links = await page.evaluate(() => window.links);
+  assert.equal(links.made, 1, 'the download made one link');
+  assert.equal(links.revoked, links.made, 'and let it go');
+  await cdp.send('Page.setDownloadBehavior', { behavior: 'default' });
+});
+
 test('the stage on screen is the game, not a blank or black canvas', async () => {
   const { page } = game;
   const png = await page.screenshot({ type: 'png' });

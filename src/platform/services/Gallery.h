@@ -65,6 +65,10 @@ public:
     // download or the share hands it over (the page's own folder is out of
     // their reach).
     static std::string WhereSaved(const std::string& path);
+    // Whether saved pictures stay where the player finds them again (the
+    // desktop's album folder). In the browser a saved picture only passes
+    // through on its way to the share sheet or a download.
+    static bool KeepsPictures();
     static std::string TildePath(const std::string& path, const std::string& home);
 
     // The frame drawn now and read back, the size of the screen in pixels.

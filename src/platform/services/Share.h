@@ -25,6 +25,9 @@
 namespace platform {
 
 enum class ShareResult { Unknown = 0, Shared = 1, NotShared = 2 };
+// The share target that goes with Unknown where the file was downloaded
+// instead (a browser without a share sheet for files).
+inline constexpr const char* kShareTargetDownload = "download";
 const char* ShareResultName(ShareResult result);
 
 class Share {

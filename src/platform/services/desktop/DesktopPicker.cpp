@@ -76,4 +76,6 @@ std::string Gallery::WhereSaved(const std::string& path) {
     return TildePath(path, home ? home : "");
 }
 
+bool Gallery::KeepsPictures() { return true; }
+
 }  // namespace platform

@@ -28,6 +28,10 @@ GalleryPicker& PlatformPicker() {
 
 std::string Gallery::WhereSaved(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
+// A saved picture only passes through, on its way to the share sheet or a
+// download (WebShare.cpp lets it go then).
+bool Gallery::KeepsPictures() { return false; }
+
 }  // namespace platform
 
 void vosket_web_photo_picked(int serial, const char* picked) {

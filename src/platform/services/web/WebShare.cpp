@@ -1,7 +1,8 @@
 // Sharing in the browser: the page's share sheet where the browser shares
 // files (as phones do), else the file downloads (nothing shared); the
 // sheet's own answer is the result, and a sheet closed without sharing is
-// not shared.
+// not shared; a download is Unknown with the target "download".
+#include <filesystem>
 #include <map>
 
 #include "platform/services/Share.h"
@@ -24,7 +25,12 @@ public:
             report(ShareResult::NotShared, "");
             return;
         }
-        Waiting()[++serial_] = std::move(report);
+        // Once answered the picture is let go: it was only ever handed over.
+        Waiting()[++serial_] = [report = std::move(report), path](ShareResult result, std::string target) {
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+            report(result, std::move(target));
+        };
         vosket_page_share(serial_, path.c_str(), subject.c_str(), text.c_str());
     }
 
@@ -49,5 +55,7 @@ void vosket_web_shared(int serial, int result) {
     const auto outcome = result == 1 ? platform::ShareResult::Shared
                          : result == 2 ? platform::ShareResult::NotShared
                                        : platform::ShareResult::Unknown;
-    report(outcome, outcome == platform::ShareResult::Shared ? "share sheet" : "");
+    report(outcome, outcome == platform::ShareResult::Shared ? "share sheet"
+                    : result == 0                             ? platform::kShareTargetDownload
+                                                              : "");
 }

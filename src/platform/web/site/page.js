@@ -613,7 +613,9 @@
 
   // A screenshot goes to the share sheet where the browser shares files;
   // its answer is the result (closed without sharing: not shared; a sheet
-  // that throws: not shared). Elsewhere the picture downloads.
+  // that throws: not shared). Elsewhere the picture downloads. Either way
+  // nothing of it is kept here: its link is revoked once the download has
+  // started, and the game removes its file when answered.
   page.share = async function (serial, path, subject, text) {
     const answer = (result) => { if (Module._vosket_web_shared) Module._vosket_web_shared(serial, result); };
     let file;
@@ -633,7 +635,8 @@
       document.body.appendChild(link);
       link.click();
       link.remove();
-      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+      const href = link.href;
+      setTimeout(() => URL.revokeObjectURL(href), 1000);
       answer(0);
       return;
     }
