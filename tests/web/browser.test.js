@@ -639,6 +639,38 @@ test('a piece the game needs before it has arrived is waited for with a note, an
   }
 });
 
+test('a phone held sideways is told to turn upright, in its language; upright or on a desktop, nothing', async () => {
+  const sideways = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: true };
+  const desktop = { width: 1280, height: 800, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
+  for (const [viewport, languages, expected] of [
+    [sideways, ['en-US'], 'Turn your phone upright to play'],
+    [sideways, ['fr-FR', 'ko-KR'], '휴대폰을 세로로 돌려서 플레이하세요'],
+    [S.PHONE, ['en-US'], null],
+    [desktop, ['en-US'], null],
+  ]) {
+    const { context, page } = await freshPage((p) => p.evaluateOnNewDocument((list) => {
+      Object.defineProperty(navigator, 'languages', { get: () => list });
+    }, languages));
+    try {
+      await page.setViewport(viewport);
+      await page.goto(url, { waitUntil: 'load' });
+      const seen = await page.evaluate(() => {
+        const hint = document.getElementById('turn');
+        const box = document.getElementById('stage').getBoundingClientRect();
+        return { shown: getComputedStyle(hint).display !== 'none', text: hint.textContent, box: [box.width, box.height] };
+      });
+      const what = viewport.width + 'x' + viewport.height + ' ' + languages.join(',');
+      assert.equal(seen.shown, expected !== null, what);
+      if (expected) {
+        assert.equal(seen.text, expected, what);
+        assert.deepEqual(seen.box.map(Math.round), [232, 412], what + ': the game between its bars');
+      }
+    } finally {
+      await context.close();
+    }
+  }
+});
+
 test('IndexedDB refused: the game plays from memory with a warning', async () => {
   const { context, page } = await freshPage((p) => p.evaluateOnNewDocument(() => {
     IDBFactory.prototype.open = function () { throw new DOMException('refused for the test', 'SecurityError'); };

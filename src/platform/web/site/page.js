@@ -489,6 +489,33 @@
     if (list.length) ENV.LANGUAGE = list.join(':');
   }
 
+  // The hint for a phone held sideways (index.html shows it), in the first
+  // of the browser's languages the game speaks.
+  const TURN_TEXTS = {
+    en: 'Turn your phone upright to play',
+    ko: '휴대폰을 세로로 돌려서 플레이하세요',
+    ja: 'スマートフォンを縦にして遊んでください',
+    'zh-Hans': '请把手机竖过来玩',
+    'zh-Hant': '請把手機直立來玩',
+    es: 'Pon el teléfono en vertical para jugar',
+    ru: 'Поверните телефон вертикально, чтобы играть',
+    pt: 'Coloque o celular na vertical para jogar',
+    th: 'หมุนโทรศัพท์เป็นแนวตั้งเพื่อเล่น',
+    vi: 'Hãy xoay dọc điện thoại để chơi',
+  };
+  function turnHintLanguage() {
+    const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
+    for (const tag of list.filter(Boolean)) {
+      const t = tag.toLowerCase();
+      const key = /^zh-(tw|hk|mo|hant)/.test(t) ? 'zh-Hant' : /^zh/.test(t) ? 'zh-Hans' : t.split('-')[0];
+      if (TURN_TEXTS[key]) return key;
+    }
+    return 'en';
+  }
+  const turnLanguage = turnHintLanguage();
+  $('turn-text').textContent = TURN_TEXTS[turnLanguage];
+  $('turn').lang = turnLanguage;
+
   // Automation may change the resources before the game starts.
   function beforeStart() {
     if (typeof window.vosketBeforeStart !== 'function') return;
