@@ -226,6 +226,7 @@ test('a screenshot goes to the share sheet: shared shows the box, closed or fail
   assert.ok(shared.size > 20000, 'a whole picture: ' + shared.size);
   assert.equal(shared.title, 'Vossket Picture');
   assert.equal(shared.text, 'My vossket picture.');
+  await S.sleep(400);  // a result box takes no tap in its first 0.3 s
   await S.tapControl(page, cdp, 'btn_confirm');
   await S.waitForState(page, (s) => s.popups.length === 0, 5000, 'the box to close');
 
@@ -262,6 +263,7 @@ test('a screenshot is let go once shared or downloaded; without a share sheet th
     await logLine(sheet ? /INFO Media Share result: Shared share sheet/ : /INFO Media Share result: Unknown download/, from);
     const state = await S.waitForState(page, (s) => sheet ? isOpen(s, 'UIPopupMsgBox') : s.note !== '', 5000, 'the answer shown');
     if (sheet) {
+      await S.sleep(400);  // a result box takes no tap in its first 0.3 s
       await S.tapControl(page, cdp, 'btn_confirm');
       await S.waitForState(page, (s) => s.popups.length === 0, 5000, 'the box to close');
     } else {
