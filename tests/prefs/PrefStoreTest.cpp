@@ -317,6 +317,36 @@ TEST(PrefStore, FailingDiskKeepsChangesAndLogsOnce) {
     EXPECT_EQ(PrefStore(dir.Path()).GetInt("v"), 1);
 }
 
+// The browser keeps its own copy of every write: it must be handed the very
+// file that reached the disk, and only writes that did.
+TEST(PrefStore, OnWrittenHandsOverEachWrittenFileWhole) {
+    ScratchDir dir;
+    PrefStore store(dir.Path());
+    std::vector<std::string> handed;
+    store.OnWritten([&](std::string_view file) { handed.emplace_back(file); });
+    EXPECT_TRUE(store.Flush());  // nothing changed: nothing written
+    EXPECT_TRUE(handed.empty());
+
+    store.SetString("s", std::string("a\nb\0c", 5));
+    EXPECT_TRUE(store.Flush());
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0], ReadAll(dir / "prefs.dat"));
+
+    std::filesystem::create_directory(dir / "prefs.dat.tmp");
+    store.SetInt("v", 2);
+    {
+        LogCapture quiet;
+        EXPECT_FALSE(store.Flush());
+    }
+    EXPECT_EQ(handed.size(), 1u);  // a failed write hands nothing over
+
+    std::filesystem::remove(dir / "prefs.dat.tmp");
+    EXPECT_TRUE(store.Flush());
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[1], ReadAll(dir / "prefs.dat"));
+    EXPECT_NE(handed[1], handed[0]);
+}
+
 TEST(PrefStore, DirectoryThatCannotBeMadeLeavesTheStoreInMemory) {
     ScratchDir dir;
     WriteAll(dir / "file", "x");

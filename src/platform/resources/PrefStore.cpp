@@ -463,6 +463,7 @@ bool PrefStore::Write(double now) {
     dirty_ = false;
     ++writeCount_;
     bytesWritten_ += header.size() + body.size();
+    if (onWritten_) onWritten_(header + body);
     return true;
 }
 

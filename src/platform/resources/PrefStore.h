@@ -17,6 +17,7 @@
 // Main thread only.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -100,6 +101,11 @@ public:
     // memory and are written once a write succeeds again.
     bool Keeps() const { return !directoryRefused_ && !writeFailing_; }
 
+    // Called after every write that reached the disk, with the whole file
+    // as written (the browser keeps its own copy of each).
+    using WrittenFn = std::function<void(std::string_view file)>;
+    void OnWritten(WrittenFn fn) { onWritten_ = std::move(fn); }
+
     void SetFlushInterval(double seconds) { flushInterval_ = seconds; }
     double FlushInterval() const { return flushInterval_; }
     bool IsDirty() const { return dirty_; }
@@ -133,6 +139,7 @@ private:
     uint64_t writeCount_ = 0;
     uint64_t bytesWritten_ = 0;
     std::string buffer_;  // reused serialisation buffer
+    WrittenFn onWritten_;
 };
 
 }  // namespace platform
