@@ -130,7 +130,7 @@ tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 
 test-web: web tests/web/node_modules/.package-lock.json
-	cd tests/web && VOSKET_SITE=$(WEB_SITE) node --test --test-concurrency=1 browser.test.js
+	cd tests/web && VOSKET_SITE=$(WEB_SITE) node --test --test-concurrency=1 browser.test.js progress.test.js
 
 # The browser build's figures (docs/figures.md).
 bench-web: web tests/web/node_modules/.package-lock.json

@@ -124,10 +124,9 @@ function(vosket_web_site target)
         -sENVIRONMENT=web
         -sMIN_WEBGL_VERSION=1
         -sMAX_WEBGL_VERSION=2
-        -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,callMain,ccall,cwrap,UTF8ToString,stringToUTF8,lengthBytesUTF8
+        -sEXPORTED_RUNTIME_METHODS=FS,callMain,ccall,cwrap,UTF8ToString,stringToUTF8,lengthBytesUTF8
         -sEXPORTED_FUNCTIONS=${exports}
         "SHELL:--js-library ${bridge}.js"
-        -lidbfs.js
         "@${CMAKE_BINARY_DIR}/runtime-helpers.rsp"
         "SHELL:--preload-file ${staged}/start/resources@/resources"
         "SHELL:--preload-file ${staged}/start/fonts@/fonts"

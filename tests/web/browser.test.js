@@ -380,7 +380,7 @@ test('a reload right after two option changes keeps them both', async () => {
   const after = await S.waitForState(page, (s) => s.scene === 'STAGE', 40000, 'the stage after the reload');
   assert.equal(after.prefs.Option, changed);
   // Once IndexedDB holds what the journal carried, the journal goes.
-  await page.waitForFunction(() => localStorage.getItem('vosket-journal') === null, { timeout: 10000 });
+  await page.waitForFunction(() => localStorage.getItem('vosket-save') === null, { timeout: 10000 });
   // The warning of the refused writes went with the page that saw them.
   assert.equal(await page.evaluate(() => document.getElementById('warning').hidden), true);
 });
@@ -681,7 +681,7 @@ test('IndexedDB refused: the game plays from memory with a warning', async () =>
     await page.goto(url, { waitUntil: 'load' });
     await page.evaluate(() => window.vosket.ready);
     await page.waitForFunction(() => !document.getElementById('warning').hidden, { timeout: 10000 });
-    assert.match(await page.$eval('#warning-text', (e) => e.textContent), /not keeping/);
+    assert.match(await page.$eval('#warning-text', (e) => e.textContent), /cannot keep your progress/);
     assert.equal(await page.evaluate(() => window.vosket.storage()), 'memory');
     await page.evaluate(() => window.vosket.script('0 tap btn_store'));
     await S.waitForState(page, (s) => s.scene === 'STAGE', 40000, 'the stage');

@@ -27,8 +27,9 @@ void vosket_page_stage(void);
 void vosket_page_ended(void);
 // The game cannot go on; the page says why, with a retry.
 void vosket_page_failed(const char* message);
-// A write of the data folder is finished: the page keeps it.
-void vosket_page_persist(void);
+// The preference store wrote its file: the page keeps these size bytes,
+// the whole file (site/store.js).
+void vosket_page_save(const unsigned char* bytes, int size);
 // Asks for the screen to stay awake (1) or to follow the system (0).
 void vosket_page_keep_awake(int on);
 // A frame's time on the main thread, for the page's figures.
@@ -59,7 +60,8 @@ void vosket_page_share(int serial, const char* path, const char* subject, const 
 VOSKET_FROM_PAGE void vosket_web_back(void);
 // The page was hidden (1) or shown again (0): pause and resume.
 VOSKET_FROM_PAGE void vosket_web_hidden(int hidden);
-// The page is being left: the store's pending changes are written now.
+// The page is being left, or hands the game to another tab: the store's
+// pending changes are written (and so handed over) now.
 VOSKET_FROM_PAGE void vosket_web_flush(void);
 // The answer for share `serial`: 1 shared, 2 not shared, 0 nothing to share
 // with (the file downloaded instead).

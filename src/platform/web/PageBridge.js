@@ -15,8 +15,8 @@ mergeInto(LibraryManager.library, {
   vosket_page_failed: function (message) {
     if (Module.vosketPage) Module.vosketPage.failed(UTF8ToString(message));
   },
-  vosket_page_persist: function () {
-    if (Module.vosketPage) Module.vosketPage.persist();
+  vosket_page_save: function (bytes, size) {
+    if (Module.vosketPage) Module.vosketPage.save(HEAPU8.slice(bytes, bytes + size));
   },
   vosket_page_keep_awake: function (on) {
     if (Module.vosketPage) Module.vosketPage.keepAwake(!!on);

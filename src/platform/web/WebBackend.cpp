@@ -30,7 +30,6 @@ void Frame() {
     if (engine.QuitRequested()) {
         emscripten_cancel_main_loop();
         engine.Shutdown();
-        WebBackend::PersistData();
         if (g_atQuit) g_atQuit();
         vosket_page_ended();
         return;
@@ -64,7 +63,11 @@ bool WebBackend::Init(ScreenSettings& screen) {
     if (!SdlBackend::Init(screen)) return false;
     LoadPieces();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
-    storeWrites_ = PrefStore::Main().WriteCount();
+    // The page keeps the progress: it is handed every save file the store
+    // writes (the data folder itself lives in memory).
+    PrefStore::Main().OnWritten([](std::string_view file) {
+        vosket_page_save(reinterpret_cast<const unsigned char*>(file.data()), static_cast<int>(file.size()));
+    });
     return true;
 }
 
@@ -103,7 +106,6 @@ void WebBackend::PollEvents(Engine& engine) {
         backHeld_ = true;
     }
     SdlBackend::PollEvents(engine);
-    PersistWhenWritten();
 }
 
 void WebBackend::ApplySettings(const ScreenSettings& screen) {
@@ -118,18 +120,9 @@ void WebBackend::ShowFailure(const std::string& message) {
     vosket_page_failed(message.c_str());
 }
 
-void WebBackend::PersistWhenWritten() {
-    const unsigned long long writes = PrefStore::Main().WriteCount();
-    if (writes == storeWrites_) return;
-    storeWrites_ = writes;
-    PersistData();
-}
-
 void WebBackend::Announce(AppMoment moment) {
     if (moment == AppMoment::StageShown) vosket_page_stage();
 }
-
-void WebBackend::PersistData() { vosket_page_persist(); }
 
 void WebBackend::PressBack() {
     if (g_current) ++g_current->backPresses_;
@@ -142,10 +135,7 @@ void WebBackend::SetHidden(bool hidden) {
     // as a phone app going to the background, and the store is written.
     if (g_engine) g_engine->NotifyPause(hidden);
     if (hidden) PrefStore::Main().Flush();
-    if (g_current) {
-        g_current->restartClock_ = true;
-        g_current->PersistWhenWritten();
-    }
+    if (g_current) g_current->restartClock_ = true;
 }
 
 void WebBackend::RunForever(Engine& engine, std::function<void()> atQuit) {
@@ -160,6 +150,5 @@ void WebBackend::RunForever(Engine& engine, std::function<void()> atQuit) {
 // The page's calls (PageBridge.h).
 void vosket_web_back() { platform::WebBackend::PressBack(); }
 void vosket_web_hidden(int hidden) { platform::WebBackend::SetHidden(hidden != 0); }
-// The page carries the folder to IndexedDB itself before it goes.
 void vosket_web_flush() { platform::PrefStore::Main().Flush(); }
 #endif

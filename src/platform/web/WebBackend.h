@@ -7,9 +7,9 @@
 // the browser's back button (a history entry) as the back key, and its
 // visibility as pause and resume.
 //
-// The data folder is IndexedDB behind the file system: after every write of
-// the preference store the folder is synced, and the page says so when the
-// browser refuses (the game then plays on from memory).
+// The data folder lives in memory; the page keeps the progress (site/store.js):
+// it lays the saved file in the folder before the game starts and is handed
+// every file the preference store writes.
 #ifdef __EMSCRIPTEN__
 #include <functional>
 
@@ -51,8 +51,6 @@ public:
     // The page's events.
     static void PressBack();
     static void SetHidden(bool hidden);
-    // Hands a finished write of the data folder on to IndexedDB.
-    static void PersistData();
     // The files the page brings after the start (WebPieces.cpp).
     static void LoadPieces();
 
@@ -61,13 +59,11 @@ protected:
 
 private:
     void FitCanvas();
-    void PersistWhenWritten();
 
     double lastMs_ = 0;
     bool restartClock_ = true;
     int backPresses_ = 0;
     bool backHeld_ = false;
-    unsigned long long storeWrites_ = 0;
 };
 
 }  // namespace platform

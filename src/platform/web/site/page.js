@@ -1,6 +1,6 @@
 // The page around the game. It fetches the game (and says so plainly, with a
-// retry, when a file fails or arrives damaged), keeps the progress folder in
-// IndexedDB, turns the browser's back button, the page's visibility and the
+// retry, when a file fails or arrives damaged), hands the progress to its
+// store (store.js), turns the browser's back button, the page's visibility and the
 // first touch into what the game expects of a phone, plays the logo movie,
 // and offers window.vosket for automation.
 'use strict';
@@ -44,12 +44,20 @@
     console.error('vosket: ' + text);
   }
 
+  // Each warning is said once; unwarn takes one back when its cause is
+  // gone (it may then be said again).
   const warned = new Set();
+  let warning = null;
   function warn(key, text) {
     if (warned.has(key)) return;
     warned.add(key);
+    warning = key;
     $('warning-text').textContent = text;
     $('warning').hidden = false;
+  }
+  function unwarn(key) {
+    warned.delete(key);
+    if (warning === key) $('warning').hidden = true;
   }
   $('warning-button').onclick = () => { $('warning').hidden = true; };
 
@@ -321,164 +329,35 @@
     showPieceNote();
   }
 
-  // ---- progress in IndexedDB ----
+  // ---- progress ----
 
-  // 'idb' once the saved folder was read back; 'memory' when the browser
-  // refused: the game then plays on, and nothing is written over what the
-  // browser may still hold.
-  let storage = 'memory';
-  let syncing = false;
-  let syncAgain = false;
-  let afterSync = []; // callbacks of the next sync to start
-
-  function storageRefused(why) {
-    console.warn('vosket: storage: ' + why);
-    warn('storage', 'This browser is not keeping Vosket\u2019s progress (its storage is full or refused).\n' +
-      'You can play on; this visit is kept until the page closes.');
-  }
-
-  function mountStorage() {
+  // The store (store.js) holds the save; before the game starts, the one it
+  // chose is laid in the game's folder, with the next best as the backup
+  // the game falls back to.
+  const store = window.VosketStore;
+  function loadProgress() {
     try { FS.mkdir(DATA_DIR); } catch (e) { /* already there */ }
-    if (typeof IDBFS === 'undefined') { storageRefused('no IndexedDB file system in this build'); return; }
-    try {
-      if (!window.indexedDB) throw new Error('no IndexedDB');
-      FS.mount(IDBFS, {}, DATA_DIR);
-    } catch (e) { storageRefused(e); return; }
-    addRunDependency('vosket-storage');
-    let done = false;
-    const finish = (err) => {
-      if (done) return;
-      done = true;
-      if (err) {
-        storageRefused(err && err.message ? err.message : err);
-      } else {
-        storage = 'idb';
-        // What the last visit wrote as it left, and IndexedDB did not take
-        // in time, goes in before the game reads its folder.
-        if (replayJournal()) page.persist((e) => { if (!e) clearJournal(); });
-        else clearJournal();
-      }
-      removeRunDependency('vosket-storage');
-    };
-    // A blocked open never answers: start from memory after a while.
-    setTimeout(() => finish(new Error('IndexedDB did not answer')), 8000);
-    try { FS.syncfs(true, finish); } catch (e) { finish(e); }
+    addRunDependency('vosket-store');
+    store.open({
+      ask: (text, button, action) => showNotice(text, button, () => { $('notice').hidden = true; action(); }),
+      // This tab plays no more: the game stops where it is.
+      stopped(text, button, action) {
+        if (running && !ended) { try { Module.pauseMainLoop(); } catch (e) { /* not running yet */ } }
+        page.keepAwake(false);
+        showNotice(text, button, action);
+      },
+      flush: () => { if (running && !ended && Module._vosket_web_flush) Module._vosket_web_flush(); },
+      warn,
+      unwarn,
+    }).then((files) => {
+      files.forEach((bytes, i) => FS.writeFile(DATA_DIR + (i ? '/prefs.dat.bak' : '/prefs.dat'), bytes));
+    }).catch((e) => console.warn('vosket: storage: ' + (e && e.message ? e.message : e)))
+      .then(() => removeRunDependency('vosket-store'));
   }
 
-  // After each write of the store: one transaction carries the folder to
-  // IndexedDB, so a page closed halfway keeps the previous state whole.
-  // `then(err)`, when given, runs once a sync that started after this call
-  // has ended.
-  page.persist = function (then) {
-    if (storage !== 'idb') return;
-    if (then) afterSync.push(then);
-    if (syncing) { syncAgain = true; return; }
-    syncing = true;
-    const callbacks = afterSync;
-    afterSync = [];
-    const ended = (err) => {
-      syncing = false;
-      if (err) storageRefused(err && err.message ? err.message : err);
-      for (const f of callbacks) f(err);
-      if (syncAgain) { syncAgain = false; page.persist(); }
-    };
-    try { FS.syncfs(false, ended); } catch (e) { ended(e); }
-  };
-  page.storage = () => storage;
-
-  // Every folder and file under the data folder, parents first.
-  function walkData(visit, dir = DATA_DIR) {
-    for (const name of FS.readdir(dir)) {
-      if (name === '.' || name === '..') continue;
-      const path = dir + '/' + name;
-      const stat = FS.stat(path);
-      if (FS.isDir(stat.mode)) {
-        visit(path, stat, true);
-        walkData(visit, path);
-      } else if (FS.isFile(stat.mode)) {
-        visit(path, stat, false);
-      }
-    }
-  }
-
-  // Leaving the page (a reload, a closed tab, another address): a sync
-  // started now would not finish before the page goes, so the folder is put
-  // into IndexedDB here, in one transaction whose every request is issued
-  // before this returns. The entries are those IDBFS keeps (Emscripten
-  // 3.1.6): by path, with the time, the mode and a file's bytes.
-  function persistNow() {
-    if (storage !== 'idb') return;
-    const db = IDBFS.dbs && IDBFS.dbs[DATA_DIR];
-    if (!db) return;
-    try {
-      const tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-      const store = tx.objectStore(IDBFS.DB_STORE_NAME);
-      walkData((path, stat, dir) => store.put(dir ? { timestamp: stat.mtime, mode: stat.mode }
-        : { timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path) }, path));
-      if (tx.commit) tx.commit();
-    } catch (e) {
-      console.warn('vosket: storage: ' + (e && e.message ? e.message : e));
-    }
-  }
-
-  // The browser may abort an IndexedDB transaction of a page that is going
-  // (on a busy machine it does), so leaving also writes the folder into
-  // localStorage, which a page may write as it goes: one item, a few
-  // kilobytes, written whole or not at all. The next start puts each file
-  // back that is newer there than in IndexedDB, then drops the journal once
-  // IndexedDB holds it; a journal never outlives that start.
-  const JOURNAL = 'vosket-journal';
-
-  function journalNow() {
-    if (storage !== 'idb') return;
-    try {
-      const files = {};
-      walkData((path, stat, dir) => {
-        if (dir) return;
-        let text = '';
-        for (const b of FS.readFile(path)) text += String.fromCharCode(b);
-        files[path] = { mtime: stat.mtime.getTime(), mode: stat.mode, data: btoa(text) };
-      });
-      localStorage.setItem(JOURNAL, JSON.stringify({ files }));
-    } catch (e) {
-      console.warn('vosket: storage: the journal was not written (' + (e && e.message ? e.message : e) + ')');
-    }
-  }
-
-  function replayJournal() {
-    let journal = null;
-    try { journal = JSON.parse(localStorage.getItem(JOURNAL) || 'null'); } catch (e) { return false; }
-    if (!journal || typeof journal.files !== 'object' || !journal.files) return false;
-    let replayed = false;
-    for (const [path, f] of Object.entries(journal.files)) {
-      // Only files of the data folder, named plainly.
-      if (!path.startsWith(DATA_DIR + '/') || path.split('/').includes('..')) continue;
-      if (!f || typeof f.data !== 'string' || !Number.isFinite(f.mtime)) continue;
-      let kept = -Infinity;
-      try { kept = FS.stat(path).mtime.getTime(); } catch (e) { /* not in IndexedDB */ }
-      if (f.mtime <= kept) continue;
-      try {
-        const text = atob(f.data);
-        const bytes = new Uint8Array(text.length);
-        for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-        let dir = '';
-        for (const part of path.split('/').slice(1, -1)) {
-          dir += '/' + part;
-          try { FS.mkdir(dir); } catch (e) { /* there */ }
-        }
-        FS.writeFile(path, bytes);
-        FS.utime(path, f.mtime, f.mtime);
-        replayed = true;
-      } catch (e) {
-        console.warn('vosket: storage: ' + path + ' of the journal was not put back (' + (e && e.message ? e.message : e) + ')');
-      }
-    }
-    return replayed;
-  }
-
-  function clearJournal() {
-    try { localStorage.removeItem(JOURNAL); } catch (e) { /* no localStorage: nothing to clear */ }
-  }
+  // The game wrote its save file: the store keeps it.
+  page.save = (bytes) => store.save(bytes);
+  page.storage = () => store.storage();
 
   // A new player's language: the browser's whole list in order, as the
   // desktop's LANGUAGE, so the first one the game speaks wins (the runtime
@@ -754,10 +633,8 @@
   // A reload fires beforeunload, a closed tab pagehide: either writes the
   // progress as the page goes (both, when both come, write it twice).
   const leaving = () => {
-    if (!running || ended || !Module._vosket_web_flush) return;
-    Module._vosket_web_flush();
-    journalNow();
-    persistNow();
+    if (running && !ended && Module._vosket_web_flush) Module._vosket_web_flush();
+    store.leaving();
   };
   addEventListener('beforeunload', leaving);
   addEventListener('pagehide', () => { leaving(); hidden(true); });
@@ -835,7 +712,7 @@
     scriptError() {
       return Module.ccall('vosket_web_script_error', 'string', [], []);
     },
-    storage: () => storage,
+    storage: () => store.storage(),
     wakeLockHeld: () => !!wakeLock,
     // The build this page runs (its key, as build.txt has it).
     build: BUILD_INFO.build,
@@ -899,7 +776,7 @@
       vosketPage: page,
       noImageDecoding: true,
       noAudioDecoding: true,
-      preRun: [browserLanguages, mountStorage, placeFirst, beforeStart],
+      preRun: [browserLanguages, loadProgress, placeFirst, beforeStart],
       instantiateWasm(imports, receive) {
         WebAssembly.instantiate(wasm, imports).then(
           (instance) => receive(instance, wasm),
