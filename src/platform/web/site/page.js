@@ -335,14 +335,16 @@
   // chose is laid in the game's folder, with the next best as the backup
   // the game falls back to.
   const store = window.VosketStore;
+  let stoppedHere = false;
   function loadProgress() {
     try { FS.mkdir(DATA_DIR); } catch (e) { /* already there */ }
     addRunDependency('vosket-store');
     store.open({
       ask: (text, button, action) => showNotice(text, button, () => { $('notice').hidden = true; action(); }),
-      // This tab plays no more: the game stops where it is.
+      // This tab plays no more: the game stops where it is (or as soon as it runs).
       stopped(text, button, action) {
-        if (running && !ended) { try { Module.pauseMainLoop(); } catch (e) { /* not running yet */ } }
+        stoppedHere = true;
+        if (running && !ended) Module.pauseMainLoop();
         page.keepAwake(false);
         showNotice(text, button, action);
       },
@@ -654,6 +656,8 @@
 
   page.running = function () {
     running = true;
+    // The main loop is set up right after this call.
+    if (stoppedHere) setTimeout(() => Module.pauseMainLoop(), 0);
     $('loading').hidden = true;
     $('poster').hidden = true;
     placeHeldPieces();

@@ -400,6 +400,8 @@ window.VosketStore = (function () {
       ui.warn('storage', TEXT.refused);
       return [];
     }
+    // Asked to hand over meanwhile: this tab has stopped before it began.
+    if (!owned) return [];
     readOk = true;
     state = 'idb';
 
