@@ -89,6 +89,8 @@ def main():
         ("pixels a frame fills, 1080×1920, software target (`vosket_fill`)", "≤ 4.4 M",
          filled("software target") + (f"; the kept backdrop copied besides: {copied.group(1)} M" if copied else "")),
         ("pixels a frame fills, 1080×1920, GPU path (`vosket_fill`)", "≤ 4.4 M", filled("GPU path")),
+        ("the same with every quad whole and no kept picture (as the GPU path drew before)", "",
+         filled("GPU path with every quad whole and no kept picture")),
         ("the window, 540×960, no GPU (`BM_WindowFrame`): frames a second, CPU", "60 at ≤ 35 % of a core", window("540/960")),
         ("the window, 1080×1920, no GPU (`BM_WindowFrame`): frames a second, CPU", "60, ≤ 8 ms", window("1080/1920")),
         ("start scene load to the stage's first update, in-process (`BM_StartUpToFirstStageFrame`)", "≤ 300 ms",

@@ -6,8 +6,9 @@
 //
 // The software target counts the pixels it fills; the GPU path is the same
 // frame drawn through SDL's renderer API, counting the area of every
-// polygon it submits inside the clip (what a GPU rasterises). Prints one
-// line per path (mean over the frames), and with --draws the N nodes that
+// polygon it submits inside the clip (what a GPU rasterises), and again as
+// it drew with every quad whole and no kept picture. Prints one line each
+// (mean over the frames), and with --draws the N nodes that
 // fill the most on each path. --grade lowers the fire to grade index G
 // (0..5) first; --save-* keep the first measured frame of a path.
 // --window draws one frame in a window through the GPU renderer (a display
@@ -170,6 +171,12 @@ int main(int argc, char** argv) {
     // through SDL_RenderGeometry, as on a GPU.
     platform::SoftTarget::Detach(renderer);
     const PathFigures gpu = Measure(stage, frames, saveGpu, true);
+    // And as the GPU path drew before it trimmed quads and kept a picture.
+    platform::Renderer::Main().SetTrimsQuads(false);
+    platform::GpuPicture::Main().SetKeeping(false);
+    const PathFigures gpuWhole = Measure(stage, frames, "", true);
+    platform::Renderer::Main().SetTrimsQuads(true);
+    platform::GpuPicture::Main().SetKeeping(true);
     platform::SoftTarget::Attach(renderer, surface);
     if (!stage.Ready(grade)) {
         std::fprintf(stderr, "the stage changed meanwhile: %s\n", stage.Describe().c_str());
@@ -179,6 +186,8 @@ int main(int argc, char** argv) {
     std::printf("  software target: %.2f M px (%.2f screens), the kept backdrop copied besides: %.2f M px; %.2f ms a frame\n",
                 soft.pixels / 1e6, soft.pixels / screen, soft.copied / 1e6, soft.ms);
     std::printf("  GPU path:        %.2f M px (%.2f screens), through SDL's renderer API\n", gpu.pixels / 1e6, gpu.pixels / screen);
+    std::printf("  GPU path with every quad whole and no kept picture: %.2f M px (%.2f screens)\n", gpuWhole.pixels / 1e6,
+                gpuWhole.pixels / screen);
     if (draws > 0) {
         PrintDraws("software target, without its kept picture", softDraws, frames, draws);
         PrintDraws("GPU path", gpu, frames, draws);
