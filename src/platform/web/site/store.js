@@ -388,7 +388,13 @@ window.VosketStore = (function () {
   // the game's folder, the best first (none for a new player).
   async function open(hooks) {
     ui = hooks;
-    await takeLock();
+    try {
+      await takeLock();
+    } catch (e) {
+      // Locks refused (a sandboxed frame): this tab plays as without them.
+      console.warn('vosket: storage: no lock (' + why(e) + '); two tabs would both keep progress');
+      owned = true;
+    }
     try { sessionStorage.removeItem(PLAY_HERE); } catch (e) { /* none */ }
     state = 'memory';
     let records;
