@@ -132,9 +132,11 @@ tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
 test-web: web tests/web/node_modules/.package-lock.json
 	cd tests/web && VOSKET_SITE=$(WEB_SITE) node --test --test-concurrency=1 browser.test.js progress.test.js
 
-# The browser build's figures (docs/figures.md).
-bench-web: web tests/web/node_modules/.package-lock.json
-	cd tests/web && VOSKET_SITE=$(WEB_SITE) node bench.js
+# The browser build's figures, written into docs/figures.md as well: the
+# loading, the loaded stage beside a video of the same fire (its frames
+# drawn by the desktop game headless, encoded with ffmpeg) and Lighthouse.
+bench-web: web build tests/web/node_modules/.package-lock.json
+	cd tests/web && VOSKET_SITE=$(WEB_SITE) VOSKET_GAME=$(abspath $(BUILD))/vosket node bench.js
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

@@ -1,5 +1,5 @@
-// Headless automation of the stage: the "tap NAME" command and the stage's
-// fields of the state dump.
+// Headless automation of the stage: the "tap NAME" and "loaded" commands and
+// the stage's fields of the state dump.
 #include "platform/core/CharConv.h"
 #include <string>
 #include <vector>
@@ -7,12 +7,14 @@
 #include "app/Script.h"
 #include "game/GameMgr.h"
 #include "platform/core/Input.h"
+#include "platform/core/Random.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectLayout.h"
 #include "scene/SceneMgr.h"
 #include "stage/StageAutomation.h"
 #include "stage/UIStage.h"
+#include "table/TableHelper.h"
 #include "ui/UIMgr.h"
 
 namespace Framework::UI {
@@ -106,6 +108,30 @@ std::string TapCommand(const ScriptLine& line) {
     return {};
 }
 
+// The stage as the figures measure it: an item in each of the eight slots
+// (rows 21..28), the fire fed to its top grade with fuel for hours, rain,
+// the firewood panel open.
+std::string LoadedCommand(const ScriptLine& line) {
+    if (!line.args.empty()) return "loaded takes no arguments";
+    Ref<UIStage> stage = UIMgr::Exists() ? UIMgr::Instance().CurrentUI<UIStage>() : Ref<UIStage>();
+    if (!stage) return "loaded: the stage is not running";
+    for (int row = 21; row <= 28; ++row)
+        if (const Table::ItemTable* item = Table::TableHelper::GetItemTable(row); item && !stage->ExistItem(static_cast<int>(item->m_dwSlot)))
+            stage->MakeItem(item, 86000.0f, true);
+    stage->UpdateFirewoodRegenTimeByItem();
+    GameMgr& game = GameMgr::Instance();
+    stage->RelightFire();
+    for (int i = 0; i < 8 && stage->CurrFireStep() < DEFINE::FIRE_GRADE_NUM - 1; ++i) {
+        game.SetRemainFireTime(game.RemainFireTime() + 400.0f);
+        stage->PutFirewood(i % 4);
+    }
+    game.SetRemainFireTime(20000.0f);
+    platform::Random::Main().ForceNext(1);  // a draw that brings rain
+    stage->CheckEnvironment();
+    if (!stage->FirewoodPanelOpen()) stage->OnBtnClickFirewood();
+    return {};
+}
+
 std::string JsonArray(const std::vector<std::string>& items) {
     std::string out = "[";
     for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + items[i];
@@ -184,6 +210,7 @@ void RegisterStageAutomation() {
     done = true;
     ScriptRunner::HasCommand("tap");  // the runner's built-in commands and fields first
     ScriptRunner::RegisterCommand("tap", TapCommand);
+    ScriptRunner::RegisterCommand("loaded", LoadedCommand);
     ScriptRunner::RegisterDump("stage", DumpStage);
 }
 

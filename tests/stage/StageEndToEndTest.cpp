@@ -1,6 +1,7 @@
 // The campfire played through the real binary, headless, by script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/resources/PrefStore.h"
@@ -343,3 +344,28 @@ TEST(StageRun, TapNamesControlsByPathAndFailsOnUnknownNames) {
 }
 
 }  // namespace
+
+// The stage the browser's figures measure: "loaded" fills the eight slots
+// (saved as bought ones are), feeds the fire to its top grade with hours of
+// fuel and brings rain; before the stage it is a failing line.
+TEST(StageRun, LoadedGivesTheMeasuredStageAndFailsBeforeTheStage) {
+    prefs_test::ScratchDir dir;
+    Script s;
+    s.Add(kPlayFrom, "loaded");
+    s.Add(kPlayFrom + 1, "dump");
+    StageRun r = RunStage(dir.Path(), s.Text(), kPlayFrom + 1.1);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Json* d = r.At(kPlayFrom + 1);
+    ASSERT_NE(d, nullptr) << r.err;
+    EXPECT_EQ((*d)["fireStep"].n, 5);
+    EXPECT_GT((*d)["remainFireTime"].n, 3600.0);
+    EXPECT_EQ((*d)["weather"].s, "RAIN");
+    ASSERT_EQ((*d)["items"].size(), 8u);
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ((*d)["items"].items[i]["slot"].n, static_cast<double>(i + 1));
+    EXPECT_EQ(std::count((*d)["prefs"]["Item"].s.begin(), (*d)["prefs"]["Item"].s.end(), ','), 7);
+
+    prefs_test::ScratchDir other;
+    StageRun early = RunStage(other.Path(), Script().Add(1, "loaded").Text(), 2);
+    EXPECT_EQ(early.code, 2);
+    EXPECT_NE(early.err.find("loaded: the stage is not running"), std::string::npos) << early.err;
+}

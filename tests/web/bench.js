@@ -1,38 +1,193 @@
-// The browser build's figures, measured in headless chromium on a phone's
-// viewport (1080x1920 drawn): the bytes fetched before the stage as served
-// (compressed), the time from navigation to the stage's first frame with
-// the logo movie's own length taken out, the main thread's time per frame
-// (and with the CPU throttled four times, as a mid-range phone), and the
-// memory of the JavaScript heap and the wasm together.
+// The browser build's figures, measured in headless chromium launched as the
+// browser tests launch it, on a phone's viewport (1080x1920 drawn):
 //
-//   node bench.js [--frames N]      (VOSKET_SITE: the site, default build-web/site)
+// - loading: the bytes fetched before the stage as served (compressed), the
+//   time from navigation to the stage's first frame with the logo movie's
+//   own length taken out, and the memory of the JavaScript heap and the wasm;
+// - the loaded stage (the fire at its top grade, rain, eight items, the
+//   firewood panel open): frames a second, the browser's main-thread time
+//   per frame (every task of the page's main thread: the game, its WebGL
+//   calls, readback and compositing) beside the game's own frame time (its
+//   frame callback alone), and the CPU of the whole browser (every one of
+//   its processes, from /proc), side by side with a 30 fps 1080x1920 video
+//   loop of the same fire made from the game's own frames, played in the
+//   same browser; and the frame with the CPU throttled four times;
+// - Lighthouse on the served site (mobile, its default throttling): its
+//   four scores, LCP, TBT and the bytes it counted.
+//
+// Bytes are in MB (10^6 bytes) throughout. The table goes to the browser's
+// section of docs/figures.md (between its bench-web markers) as well.
+//
+//   node bench.js [--seconds S] [--no-lighthouse] [--no-write]
+//   (VOSKET_SITE: the site, default build-web/site; VOSKET_GAME: the desktop
+//   game that draws the video's frames, default build/vosket)
 'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync, spawn, spawnSync } = require('child_process');
 const { listen } = require('./server');
 const S = require('./support');
 
-const argFrames = process.argv.indexOf('--frames');
-const FRAMES = argFrames > 0 ? Number(process.argv[argFrames + 1]) : 300;
+const arg = (name) => process.argv.indexOf(name);
+const SECONDS = arg('--seconds') > 0 ? Number(process.argv[arg('--seconds') + 1]) : 10;
+const LIGHTHOUSE = arg('--no-lighthouse') < 0;
+const WRITE = arg('--no-write') < 0;
+const GAME = process.env.VOSKET_GAME || path.resolve(__dirname, '../../build/vosket');
+const FIGURES = path.resolve(__dirname, '../../docs/figures.md');
+const MB = 1e6;
 const TARGETS = {
-  bytesBeforeStage: 12 * 1024 * 1024, wasmBytes: 6 * 1024 * 1024, stageMs: 3000,
-  frameMedianMs: 8, throttledFrameMedianMs: 16, memoryBytes: 256 * 1024 * 1024,
+  bytesBeforeStage: 12 * MB, wasmBytes: 6 * MB, stageMs: 3000, memoryBytes: 256 * MB,
+  fps: 45, cpuRatio: 5, throttledFrameMedianMs: 16, lighthouse: 100,
 };
+// The video's loop: two seconds of the loaded stage at 30 frames a second.
+const VIDEO_FPS = 30;
+const VIDEO_FRAMES = 60;
 
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
   return s.length ? (s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2) : NaN;
 };
 const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
+const mb = (b) => (b / MB).toFixed(2) + ' MB';
 
-async function frameTimes(page, count) {
-  // The game times each of its frames while Module.vosketFrameMs is there.
-  await page.evaluate(() => { Module.vosketFrameMs = []; });
-  await page.waitForFunction((n) => Module.vosketFrameMs.length >= n, { timeout: 600000, polling: 250 }, count);
-  return page.evaluate(() => { const ms = Module.vosketFrameMs; delete Module.vosketFrameMs; return ms; });
+// ---- the browser's CPU, every process of it ----
+
+const TICKS = Number(execFileSync('getconf', ['CLK_TCK']).toString().trim()) || 100;
+
+// User and system time (seconds) of the process `root` and all below it.
+function treeCpuSeconds(root) {
+  const parent = new Map();
+  const cpu = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    let stat;
+    try { stat = fs.readFileSync('/proc/' + name + '/stat', 'utf8'); } catch (e) { continue; }
+    // The command may hold spaces and parentheses: the fields follow the last ')'.
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    parent.set(Number(name), Number(fields[1]));
+    cpu.set(Number(name), (Number(fields[11]) + Number(fields[12])) / TICKS);
+  }
+  const inTree = (pid) => {
+    for (let p = pid, hops = 0; p > 1 && hops < 64; p = parent.get(p), ++hops) if (p === root) return true;
+    return false;
+  };
+  let total = 0;
+  for (const [pid, seconds] of cpu) if (inTree(pid)) total += seconds;
+  return total;
 }
 
+// The browser's CPU over `seconds` of what the page does, in per cent of
+// one core, with what `during` measured meanwhile.
+async function cpuWhile(browserPid, seconds, during) {
+  const c0 = treeCpuSeconds(browserPid);
+  const t0 = process.hrtime.bigint();
+  const result = await during(seconds);
+  const wall = Number(process.hrtime.bigint() - t0) / 1e9;
+  return { cpuPct: ((treeCpuSeconds(browserPid) - c0) / wall) * 100, wall, ...result };
+}
+
+// ---- the game's loaded stage ----
+
+// Frames, the game's own frame times and the main thread's busy time over a window.
+async function stageWindow(page, cdp, seconds) {
+  await cdp.send('Performance.enable');
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  // The game times each of its frames while Module.vosketFrameMs is there.
+  await page.evaluate(() => { Module.vosketFrameMs = []; });
+  const b0 = await busy();
+  const t0 = Date.now();
+  await S.sleep(seconds * 1000);
+  const ms = await page.evaluate(() => { const ms = Module.vosketFrameMs; delete Module.vosketFrameMs; return ms; });
+  const wall = (Date.now() - t0) / 1000;
+  const mainMs = ((await busy()) - b0) * 1000;
+  return { frames: ms.length, fps: ms.length / wall, gameMs: ms, mainMsPerFrame: mainMs / Math.max(1, ms.length) };
+}
+
+// ---- the video of the same fire ----
+
+// The loaded stage drawn by the desktop game headless, VIDEO_FRAMES frames at
+// 1/VIDEO_FPS s apart, encoded as a loop. Made afresh in a folder of its own.
+function makeVideo(dir, canPlayH264) {
+  if (!fs.existsSync(GAME)) throw new Error('no desktop game at ' + GAME + ' (make build) to draw the video\'s frames');
+  const data = path.join(dir, 'data');
+  fs.mkdirSync(data, { recursive: true });
+  // The stage comes after the logo; the loaded stage is given a second to settle.
+  const at = 12;
+  fs.writeFileSync(path.join(dir, 'script.txt'), at + ' loaded\n');
+  const shots = [];
+  for (let i = 0; i < VIDEO_FRAMES; ++i) {
+    const t = (at + 2 + i / VIDEO_FPS).toFixed(4);
+    shots.push('--screenshot', t + ':' + path.join(dir, 'f' + String(i).padStart(3, '0') + '.png'));
+  }
+  const run = spawnSync(GAME, ['--headless', '--size', '1080x1920', '--seconds', String(at + 3 + VIDEO_FRAMES / VIDEO_FPS),
+    '--data-dir', data, '--log', path.join(data, 'run.log'), '--script', path.join(dir, 'script.txt'), ...shots],
+  { stdio: ['ignore', 'ignore', 'pipe'] });
+  if (run.status !== 0) throw new Error('the video\'s frames were not drawn: ' + String(run.stderr).slice(-500));
+  const file = canPlayH264 ? 'loop.mp4' : 'loop.webm';
+  const codec = canPlayH264 ? ['-c:v', 'libx264', '-preset', 'medium', '-crf', '23', '-pix_fmt', 'yuv420p', '-movflags', '+faststart']
+    : ['-c:v', 'libvpx-vp9', '-b:v', '0', '-crf', '32', '-deadline', 'realtime', '-cpu-used', '8', '-pix_fmt', 'yuv420p'];
+  execFileSync('ffmpeg', ['-loglevel', 'error', '-y', '-framerate', String(VIDEO_FPS), '-i', path.join(dir, 'f%03d.png'),
+    ...codec, path.join(dir, file)]);
+  fs.writeFileSync(path.join(dir, 'index.html'), '<!doctype html><meta name="viewport" content="width=device-width, initial-scale=1">' +
+    '<style>html,body{margin:0;height:100%;background:#000;overflow:hidden}video{width:100%;height:100%;object-fit:contain}</style>' +
+    '<video src="' + file + '" autoplay muted loop playsinline></video>');
+  return { file, bytes: fs.statSync(path.join(dir, file)).size };
+}
+
+// Frames the video presented over a window.
+async function videoWindow(page, seconds) {
+  return page.evaluate(async (ms) => {
+    const v = document.querySelector('video');
+    let frames = 0;
+    const count = () => { frames++; v.requestVideoFrameCallback(count); };
+    v.requestVideoFrameCallback(count);
+    await new Promise((r) => setTimeout(r, ms));
+    return { fps: frames / (ms / 1000), size: v.videoWidth + 'x' + v.videoHeight };
+  }, seconds * 1000);
+}
+
+// ---- Lighthouse ----
+
+// Run beside the server of this process, so not waited for synchronously.
+async function lighthouse(url, dir) {
+  const out = path.join(dir, 'lighthouse.json');
+  const flags = ['--headless=new'];
+  // Chromium's sandbox cannot start as root; anyone else keeps it.
+  if (typeof process.geteuid === 'function' && process.geteuid() === 0) flags.push('--no-sandbox');
+  const child = spawn(process.execPath, [require.resolve('lighthouse/cli/index.js'), url, '--form-factor=mobile',
+    '--chrome-flags=' + flags.join(' '), '--output=json', '--output-path=' + out, '--quiet'],
+  { env: { ...process.env, CHROME_PATH: S.CHROMIUM }, stdio: ['ignore', 'ignore', 'pipe'] });
+  let stderr = '';
+  child.stderr.on('data', (d) => { stderr = (stderr + d).slice(-2000); });
+  const timer = setTimeout(() => child.kill('SIGTERM'), 300000);
+  const status = await new Promise((resolve) => child.on('close', resolve));
+  clearTimeout(timer);
+  if (status !== 0 || !fs.existsSync(out)) throw new Error('lighthouse failed (' + status + '): ' + stderr);
+  const report = JSON.parse(fs.readFileSync(out, 'utf8'));
+  const score = (id) => Math.round((report.categories[id].score || 0) * 100);
+  const audit = (id) => report.audits[id] && report.audits[id].numericValue;
+  return {
+    performance: score('performance'), accessibility: score('accessibility'), bestPractices: score('best-practices'), seo: score('seo'),
+    lcpMs: audit('largest-contentful-paint'), tbtMs: audit('total-blocking-time'), bytes: audit('total-byte-weight'),
+    failing: ['accessibility', 'best-practices', 'seo'].flatMap((c) => report.categories[c].auditRefs
+      .filter((r) => r.weight > 0 && report.audits[r.id].score !== null && report.audits[r.id].score < 1).map((r) => c + ': ' + r.id)),
+  };
+}
+
+// ---- the run ----
+
 async function main() {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vosket-bench-web-'));
   const { server, url } = await listen(S.SITE);
   const chrome = await S.launch();
+  const browserPid = chrome.browser.process().pid;
+  const rows = [];
+  const row = (what, value, target, ok) => {
+    rows.push([what, value, target || '', ok === undefined ? true : ok]);
+    const [, , t, good] = rows[rows.length - 1];
+    console.log((good ? 'ok   ' : 'OVER ') + what.padEnd(72) + value.padStart(22) + '   ' + t);
+  };
   try {
     const { page, cdp } = await S.phonePage(chrome.browser);
     await cdp.send('Network.enable');
@@ -57,52 +212,93 @@ async function main() {
       return at;
     });
     const movieMs = (marks['vosket:movie-end'] || 0) - (marks['vosket:movie-play'] || 0);
-    const stageMs = marks['vosket:stage'] - movieMs;
+    const stageMs = Math.round(marks['vosket:stage'] - movieMs);
     const fetched = [...requests.values()];
     const bytesBeforeStage = fetched.reduce((a, r) => a + r.bytes, 0);
-    const wasmBytes = fetched.filter((r) => r.url.endsWith('.wasm')).reduce((a, r) => a + r.bytes, 0);
+    const wasmBytes = fetched.filter((r) => /\.wasm(\?|$)/.test(r.url)).reduce((a, r) => a + r.bytes, 0);
+    row('bytes fetched before the stage, as served (compressed)', mb(bytesBeforeStage), '≤ ' + mb(TARGETS.bytesBeforeStage), bytesBeforeStage <= TARGETS.bytesBeforeStage);
+    row('  of which the wasm', mb(wasmBytes), '≤ ' + mb(TARGETS.wasmBytes), wasmBytes <= TARGETS.wasmBytes);
+    row('navigation to the first stage frame, the movie (' + (movieMs / 1000).toFixed(1) + ' s) taken out', stageMs + ' ms', '≤ ' + TARGETS.stageMs + ' ms', stageMs <= TARGETS.stageMs);
+    row('  of which loading and start-up (navigation to the logo)', Math.round(marks['vosket:movie-play'] || NaN) + ' ms');
 
-    // The stage drawn with the firewood panel open and the fire burning.
-    await S.tapControl(page, cdp, 'btn_firewood');
-    await S.sleep(1500);
-    const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
-    const frames = await frameTimes(page, FRAMES);
+    // The loaded stage, settled.
+    await page.evaluate(() => window.vosket.script('0 loaded'));
+    await S.waitForState(page, (s) => s.fireStep === 5 && s.weather === 'RAIN' && s.items.length === 8, 10000, 'the loaded stage');
+    await S.sleep(2000);
+    const canvas = await page.evaluate(() => { const c = document.getElementById('canvas'); return c.width + 'x' + c.height; });
+    const game = await cpuWhile(browserPid, SECONDS, (s) => stageWindow(page, cdp, s));
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-    const throttled = await frameTimes(page, Math.max(60, Math.floor(FRAMES / 3)));
+    const throttled = await stageWindow(page, cdp, Math.max(3, SECONDS / 2));
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-
-    const metrics = await cdp.send('Performance.enable').then(() => cdp.send('Performance.getMetrics'));
-    const jsHeap = metrics.metrics.find((m) => m.name === 'JSHeapUsedSize').value;
+    const jsHeap = (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'JSHeapUsedSize').value;
     const wasmMemory = await page.evaluate(() => (window.HEAP8 ? HEAP8.buffer.byteLength : Module.HEAP8.buffer.byteLength));
+    await page.close();
 
-    const result = {
-      canvas: canvas.join('x'),
-      bytesBeforeStage, wasmBytes,
-      requests: fetched.map((r) => r.url.replace(url, '') + ' ' + r.bytes),
-      // Loading and start-up: navigation to the logo's play request.
-      startMs: Math.round(marks['vosket:movie-play'] || NaN),
-      movieMs: Math.round(movieMs), stageMs: Math.round(stageMs),
-      frameMedianMs: +median(frames).toFixed(2), frameP90Ms: +pct(frames, 0.9).toFixed(2), frames: frames.length,
-      throttledFrameMedianMs: +median(throttled).toFixed(2), throttledFrameP90Ms: +pct(throttled, 0.9).toFixed(2),
-      jsHeapBytes: jsHeap, wasmMemoryBytes: wasmMemory, memoryBytes: jsHeap + wasmMemory,
-    };
-    const mb = (b) => (b / 1024 / 1024).toFixed(2) + ' MB';
-    const rows = [
-      ['bytes before the stage (compressed)', mb(result.bytesBeforeStage), '≤ ' + mb(TARGETS.bytesBeforeStage), result.bytesBeforeStage <= TARGETS.bytesBeforeStage],
-      ['  of which the wasm', mb(result.wasmBytes), '≤ ' + mb(TARGETS.wasmBytes), result.wasmBytes <= TARGETS.wasmBytes],
-      ['navigation to the first stage frame, movie excluded', result.stageMs + ' ms', '≤ 3000 ms', result.stageMs <= TARGETS.stageMs],
-      ['  of which loading and start-up (to the logo)', result.startMs + ' ms', '', true],
-      ['main thread per frame at ' + result.canvas + ', median', result.frameMedianMs + ' ms', '≤ 8 ms', result.frameMedianMs <= TARGETS.frameMedianMs],
-      ['  with the CPU throttled 4x, median', result.throttledFrameMedianMs + ' ms', '≤ 16 ms', result.throttledFrameMedianMs <= TARGETS.throttledFrameMedianMs],
-      ['JS heap + wasm memory', mb(result.memoryBytes), '≤ 256 MB', result.memoryBytes <= TARGETS.memoryBytes],
-    ];
-    for (const [what, value, target, ok] of rows) console.log((ok ? 'ok   ' : 'OVER ') + what.padEnd(54) + value.padStart(12) + '   ' + target);
-    console.log(JSON.stringify(result));
-    process.exitCode = rows.every((r) => r[3]) ? 0 : 1;
+    // The video of the same fire, in the same browser and viewport.
+    const video = { dir: path.join(work, 'video') };
+    fs.mkdirSync(video.dir);
+    const probe = await S.phonePage(chrome.browser);
+    const h264 = await probe.page.evaluate(() => document.createElement('video').canPlayType('video/mp4; codecs="avc1.640028"') !== '');
+    await probe.page.close();
+    Object.assign(video, makeVideo(video.dir, h264));
+    const host = await listen(video.dir);
+    let played;
+    try {
+      const { page: vpage } = await S.phonePage(chrome.browser);
+      await vpage.goto(host.url, { waitUntil: 'load' });
+      await vpage.waitForFunction(() => { const v = document.querySelector('video'); return v && !v.paused && v.currentTime > 0.5; }, { timeout: 20000 });
+      played = await cpuWhile(browserPid, SECONDS, (s) => videoWindow(vpage, s));
+      await vpage.close();
+    } finally {
+      host.server.close();
+    }
+
+    const ratio = game.cpuPct / played.cpuPct;
+    row('the loaded stage at ' + canvas + ': frames a second', game.fps.toFixed(1), '≥ ' + TARGETS.fps, game.fps >= TARGETS.fps);
+    row('  the browser\'s main thread per frame (all its work)', game.mainMsPerFrame.toFixed(1) + ' ms');
+    row('  the game\'s own frame time, median (90th percentile)', median(game.gameMs).toFixed(1) + ' ms (' + pct(game.gameMs, 0.9).toFixed(1) + ' ms)');
+    row('  the whole browser\'s CPU (100 % = one core)', game.cpuPct.toFixed(0) + ' %');
+    row('the same fire as a ' + VIDEO_FPS + ' fps ' + played.size + ' video loop (' + video.file.split('.').pop() + ', ' + mb(video.bytes) + '): the browser\'s CPU',
+      played.cpuPct.toFixed(0) + ' % at ' + played.fps.toFixed(0) + ' fps');
+    row('  the game\'s CPU against the video\'s', ratio.toFixed(1) + '×', '≤ ' + TARGETS.cpuRatio + '×', ratio <= TARGETS.cpuRatio);
+    row('the loaded stage with the CPU throttled 4×: the game\'s own frame time, median', median(throttled.gameMs).toFixed(1) + ' ms at ' + throttled.fps.toFixed(1) + ' fps',
+      '≤ ' + TARGETS.throttledFrameMedianMs + ' ms', median(throttled.gameMs) <= TARGETS.throttledFrameMedianMs);
+    row('JS heap + wasm memory on the loaded stage', mb(jsHeap + wasmMemory), '≤ ' + mb(TARGETS.memoryBytes), jsHeap + wasmMemory <= TARGETS.memoryBytes);
+
+    if (LIGHTHOUSE) {
+      const lh = await lighthouse(url, work);
+      for (const [name, value] of [['Accessibility', lh.accessibility], ['Best Practices', lh.bestPractices], ['SEO', lh.seo]])
+        row('Lighthouse (mobile) ' + name, String(value), String(TARGETS.lighthouse), value >= TARGETS.lighthouse);
+      row('Lighthouse (mobile) Performance', String(lh.performance));
+      row('  LCP, TBT', (lh.lcpMs / 1000).toFixed(1) + ' s, ' + Math.round(lh.tbtMs) + ' ms');
+      row('  bytes it counted', mb(lh.bytes));
+      for (const f of lh.failing) console.log('lighthouse: not passed: ' + f);
+    }
   } finally {
     await chrome.close();
     server.close();
+    fs.rmSync(work, { recursive: true, force: true });
   }
+
+  if (WRITE) writeFigures(rows);
+  process.exitCode = rows.every((r) => r[3]) ? 0 : 1;
+}
+
+// The browser's table in docs/figures.md, between its markers.
+function writeFigures(rows) {
+  const begin = '<!-- bench-web begin -->';
+  const end = '<!-- bench-web end -->';
+  let text;
+  try { text = fs.readFileSync(FIGURES, 'utf8'); } catch (e) { console.log('bench-web: no ' + FIGURES + '; the table is not written'); return; }
+  const a = text.indexOf(begin);
+  const b = text.indexOf(end);
+  if (a < 0 || b < a) { console.log('bench-web: ' + FIGURES + ' has no bench-web markers; the table is not written'); return; }
+  const cell = (s) => s.replace(/\|/g, '\\|').replace(/^ +/, '');
+  const table = ['| What | Target | Measured |', '|---|---|---|',
+    ...rows.map(([what, value, target, ok]) => '| ' + cell(what) + ' | ' + cell(target) + ' | ' + cell(value) + (ok ? '' : ' (over)') + ' |')];
+  const dated = 'Written by `make bench-web` on ' + new Date().toISOString().slice(0, 10) + ', ' + os.cpus().length + ' cores, load average ' + os.loadavg()[0].toFixed(1) + '.';
+  fs.writeFileSync(FIGURES, text.slice(0, a + begin.length) + '\n' + dated + '\n\n' + table.join('\n') + '\n' + text.slice(b));
+  console.log('bench-web: the table is in ' + path.relative(process.cwd(), FIGURES));
 }
 
 main().catch((e) => {
