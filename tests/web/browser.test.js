@@ -463,7 +463,10 @@ test('a new build is played at the second start after it is served, the progress
     // keeps the new one meanwhile.
     const second = await start();
     assert.equal(second.build, old);
-    await page.waitForFunction(async (k) => (await caches.keys()).includes(k), { timeout: 30000, polling: 250 }, 'vosket-' + key);
+    // Chromium without a GPU may hold the check back for up to a minute
+    // after the first build was kept (the page's main thread is busy with
+    // every frame), so this waits longer than a player would notice.
+    await page.waitForFunction(async (k) => (await caches.keys()).includes(k), { timeout: 120000, polling: 250 }, 'vosket-' + key);
     await page.waitForFunction(async () => {
       const r = await navigator.serviceWorker.getRegistration();
       return r && r.active && !r.installing && !r.waiting;
