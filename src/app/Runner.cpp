@@ -19,6 +19,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/UserDirs.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/host/Host.h"
 #include "platform/media/Renderer.h"
 #include "platform/resources/DataFolderLock.h"
 #include "platform/resources/PrefStore.h"
@@ -27,10 +28,6 @@
 #include "platform/services/Gallery.h"
 #include "platform/services/Share.h"
 #include "platform/ui/Text.h"
-#include "platform/sdl/SdlBackend.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/WebBackend.h"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -104,11 +101,11 @@ void RegisterPhotoScriptCommands() {
 
 int RunGame(const Options& options, const char* argv0) {
     const std::string dataDir = ResolveDataDir(options.dataDir);
-#ifndef __EMSCRIPTEN__
     // One game per save: a second copy on this folder touches nothing in it,
     // not even the log, and goes.
     platform::DataFolderLock& lock = DataFolderLockOfThisRun();
-    if (lock.Acquire(dataDir) == platform::DataFolderLock::State::HeldElsewhere) {
+    if (platform::Host::LocksDataFolder() &&
+        lock.Acquire(dataDir) == platform::DataFolderLock::State::HeldElsewhere) {
         std::cerr << "vosket: the game is already open on the data folder " << dataDir
                   << "; this copy quits without changing anything\n";
         if (!options.headless)
@@ -118,7 +115,6 @@ int RunGame(const Options& options, const char* argv0) {
                                      nullptr);
         return 1;
     }
-#endif
     if (!options.logFile.empty()) {
         if (!Log::SetFile(options.logFile)) {
             std::cerr << "vosket: cannot write the log file " << options.logFile << "\n";
@@ -132,11 +128,9 @@ int RunGame(const Options& options, const char* argv0) {
             Log::Warning("The log file " + logPath + " cannot be used (" + why + ") : logging to standard error only");
     }
 
-#ifndef __EMSCRIPTEN__
     if (lock.state() == platform::DataFolderLock::State::Unavailable)
         Log::Warning("The data folder " + dataDir + " cannot be locked (" + lock.why() +
                      ") : another copy of the game on it would not be noticed");
-#endif
 
     fs::path resources = options.resourcesDir;
     if (resources.empty()) {
@@ -181,14 +175,12 @@ int RunGame(const Options& options, const char* argv0) {
     } else {
         screen.width = options.width ? options.width : 540;
         screen.height = options.height ? options.height : 960;
-#ifdef __EMSCRIPTEN__
-        engine.SetBackend(std::make_unique<platform::WebBackend>(options.renderer));
-#else
-        auto backend = std::make_unique<platform::SdlBackend>(options.renderer);
-        backend->SetIcon("Textures/Icon/app_icon");
-        backend->RememberPlacement(ResolveWindowFile(options.dataDir, dataDir), options.width == 0);
-        engine.SetBackend(std::move(backend));
-#endif
+        platform::Host::WindowSetup window;
+        window.renderer = options.renderer;
+        window.icon = "Textures/Icon/app_icon";
+        window.placement = [&options, &dataDir] { return ResolveWindowFile(options.dataDir, dataDir); };
+        window.keepSize = options.width == 0;
+        engine.SetBackend(platform::Host::MakeWindowBackend(window));
     }
     if (!engine.Init()) {
         Log::Error("The game could not open its window");
@@ -223,16 +215,15 @@ int RunGame(const Options& options, const char* argv0) {
         for (double t : options.dumpTimes) script.AddDumpTime(t);
         script.Attach();
     }
-#ifdef __EMSCRIPTEN__
-    // The page scripts the game at any moment; a line that fails is reported
-    // there and the game plays on.
-    script.SetQuitOnFailure(false);
-    if (options.script.empty() && options.dumpTimes.empty()) {
-        std::string none;
-        script.Load("", none);
-        script.Attach();
+    if (platform::Host::ScriptedFromOutside()) {
+        // A line that fails is reported there and the game plays on.
+        script.SetQuitOnFailure(false);
+        if (options.script.empty() && options.dumpTimes.empty()) {
+            std::string none;
+            script.Load("", none);
+            script.Attach();
+        }
     }
-#endif
     // Ad overlays take the input that scripted lines may have just queued.
     platform::Ads::AttachToEngine(engine);
     platform::Gallery::Reset();
@@ -262,16 +253,10 @@ int RunGame(const Options& options, const char* argv0) {
     RegisterTemplateReaders();
     engine.RegisterScene(0, BuildStartScene);
     engine.LoadScene(0);
-#ifdef __EMSCRIPTEN__
-    // The browser calls each frame; this never returns.
-    platform::WebBackend::RunForever(engine, [&engine] {
+    platform::Host::Run(engine, options.seconds, options.frames, [&engine] {
         engine.ClearHooks();
         Log::SetFile("");
     });
-#endif
-    engine.Run(options.seconds, options.frames);
-    engine.ClearHooks();
-    Log::SetFile("");
     if (!engine.Failure().empty()) {
         std::cerr << "vosket: " << engine.Failure() << "\n";
         return 1;

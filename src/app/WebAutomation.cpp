@@ -2,7 +2,6 @@
 // commands, its times counted from the call, and window.vosket.dump() gives
 // the state as the headless dump prints it; window.vosket.locate(name)
 // tells where a control is, for touches from outside.
-#ifdef __EMSCRIPTEN__
 #include <string>
 
 #include "app/Script.h"
@@ -44,4 +43,3 @@ const char* vosket_web_locate(const char* name) {
 }
 
 const char* vosket_web_script_error() { return Give(Framework::ScriptRunner::Main().Error()); }
-#endif

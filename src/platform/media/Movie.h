@@ -5,8 +5,14 @@
 // key cancels it when the mode allows. The frame loop keeps running; a
 // sequence waits for the end with PlayFullScreenMovie.
 //
-// Headless runs decode nothing: playback lasts the container's duration on
-// the game clock (0 s when the file cannot be read).
+// What every platform's Play and Tick do (media/desktop/ and web/, one
+// file each): Play finds the file through Prepare, sets duration_, starts
+// the driver and logs "Movie play : " + path, or logs why and returns false
+// with nothing playing; Tick finishes the movie (Finish) when it is
+// cancelled, when it has ended, and at the latest when its duration has
+// passed. Headless runs decode nothing: playback lasts the container's
+// duration on the game clock (0 s when the file cannot be read). In the
+// browser the page's video plays it.
 #include <filesystem>
 #include <memory>
 #include <optional>

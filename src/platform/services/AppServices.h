@@ -1,7 +1,12 @@
 #pragma once
-// Stand-ins for the services a phone provides. On the desktop the app
-// services are always available (reported from a worker thread, as the
-// phone's SDK does), and vibration initialises and does nothing.
+// Stand-ins for the services a phone provides. The app services are always
+// available; vibration initialises and does nothing.
+//
+// The dependency check is each platform's own (services/desktop/,
+// services/web/): it reports the status once, to the continuation. The
+// desktop (and a headless run) reports from a worker thread, as the phone's
+// SDK does; the browser build has no threads and reports on the main thread
+// before the call returns, giving back a thread that runs nothing.
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +29,7 @@ public:
     static std::shared_ptr<AppServicesApp> DefaultInstance();
     // For tests: the status the next check reports.
     static void SetSimulatedStatus(int status);
+    static int SimulatedStatus();
 };
 
 namespace Vibration {

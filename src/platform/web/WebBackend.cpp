@@ -1,4 +1,3 @@
-#ifdef __EMSCRIPTEN__
 #include "platform/web/WebBackend.h"
 
 #include <emscripten.h>
@@ -151,4 +150,3 @@ void WebBackend::RunForever(Engine& engine, std::function<void()> atQuit) {
 void vosket_web_back() { platform::WebBackend::PressBack(); }
 void vosket_web_hidden(int hidden) { platform::WebBackend::SetHidden(hidden != 0); }
 void vosket_web_flush() { platform::PrefStore::Main().Flush(); }
-#endif

@@ -10,7 +10,6 @@
 // The data folder lives in memory; the page keeps the progress (site/store.js):
 // it lays the saved file in the folder before the game starts and is handed
 // every file the preference store writes.
-#ifdef __EMSCRIPTEN__
 #include <functional>
 
 #include "platform/sdl/SdlBackend.h"
@@ -67,4 +66,3 @@ private:
 };
 
 }  // namespace platform
-#endif

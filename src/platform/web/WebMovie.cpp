@@ -3,7 +3,6 @@
 // is filled with the background meanwhile. The element lets touches through
 // to the canvas, so a tap still cancels the movie. When the browser cannot
 // play it, the movie lasts its length in black, as a headless run does.
-#ifdef __EMSCRIPTEN__
 #include <climits>
 #include <filesystem>
 
@@ -95,4 +94,3 @@ bool MoviePlayer::OverInBrowser() {
 }
 
 }  // namespace platform
-#endif
