@@ -223,6 +223,43 @@ test('two tabs: the second asks, Play here hands the game over, the first stops 
   }
 });
 
+// A frozen tab cannot answer; neither can one that does not hear the others
+// (here: no BroadcastChannel), which stands in for it.
+test('two tabs: a playing tab that does not answer is overruled, and writes nothing after', async () => {
+  const { context, open } = await freshContext();
+  try {
+    const a = await open();
+    await a.page.evaluateOnNewDocument(() => { delete window.BroadcastChannel; });
+    await startGame(a.page);
+    await S.waitForState(a.page, (s) => s.scene === 'STAGE' && Number(s.prefs.TotalPlayTime) > 1, 40000, 'play in the first tab');
+    const b = await open();
+    await b.page.bringToFront();
+    await b.page.goto(url, { waitUntil: 'load' });
+    await b.page.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 20000 });
+    // Hidden, the first tab has written its progress.
+    const last = Number((await S.dump(a.page)).prefs.TotalPlayTime);
+    await b.page.click('#notice-button');
+    await b.page.evaluate(() => window.vosket.ready);
+    assert.ok(b.log.some((l) => /did not hand over/.test(l)), b.log.join('\n'));
+    const taken = await S.dump(b.page);
+    assert.ok(Number(taken.prefs.TotalPlayTime) >= last, 'lost play: ' + last + ' -> ' + taken.prefs.TotalPlayTime);
+
+    // The overruled tab says so at once and writes nothing more, closing included.
+    await a.page.waitForFunction(() => window.vosket.storage() === 'other-tab', { timeout: 10000 });
+    assert.match(await a.page.$eval('#notice-text', (e) => e.textContent), /playing in another tab/);
+    const played = await S.waitForState(b.page, (s) => s.scene === 'STAGE' && Number(s.prefs.TotalPlayTime) > last + 1,
+      40000, 'play in the second tab');
+    await a.page.close({ runBeforeUnload: true });
+    await S.sleep(1000);
+    assert.equal((await readStore(b.page)).journal, null, 'the overruled tab wrote its journal');
+    const after = await startGame(b.page);
+    assert.ok(Number(after.prefs.TotalPlayTime) >= Number(played.prefs.TotalPlayTime),
+      'the overruled tab wrote over: ' + played.prefs.TotalPlayTime + ' -> ' + after.prefs.TotalPlayTime);
+  } finally {
+    await context.close();
+  }
+});
+
 // ---- storage that fails ----
 
 test('a full IndexedDB is said once, storage() says memory, and progress is kept again once there is room', async () => {
