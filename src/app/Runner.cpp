@@ -188,7 +188,7 @@ int RunGame(const Options& options, const char* argv0) {
     }
     // After the back end, whose own handlers these replace: every way of
     // ending goes through the teardown that saves.
-    platform::Engine::QuitOnSignals();
+    platform::Host::QuitOnSignals();
     // Without a face that opens the game would play on without a word on
     // screen: a damaged face is passed over, none at all ends the run here.
     if (!platform::FontLibrary::Main().CanSetText()) {

@@ -12,8 +12,6 @@ namespace platform {
 namespace {
 volatile std::sig_atomic_t quitSignal = 0;
 
-extern "C" void OnQuitSignal(int signal) { quitSignal = signal; }
-
 const char* SignalName(int signal) {
     switch (signal) {
         case SIGTERM: return "SIGTERM";
@@ -24,16 +22,7 @@ const char* SignalName(int signal) {
 }
 }  // namespace
 
-void Engine::QuitOnSignals() {
-#ifndef __EMSCRIPTEN__
-    struct sigaction action {};
-    action.sa_handler = OnQuitSignal;
-    sigemptyset(&action.sa_mask);
-    // Restarted calls: a signal must not fail a read or write halfway.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
-#endif
-}
+void Engine::SignalQuit(int signal) { quitSignal = signal; }
 
 bool Engine::QuitRequested() const { return quitRequested_ || quitSignal != 0; }
 

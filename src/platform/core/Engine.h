@@ -72,12 +72,12 @@ public:
     void LoadScene(int index);
 
     void RequestQuit() { quitRequested_ = true; }
-    // Asked to quit by the game, the window, or a signal (QuitOnSignals).
+    // Asked to quit by the game, the window, or a signal (SignalQuit).
     bool QuitRequested() const;
-    // From now on SIGTERM, SIGINT and SIGHUP end the run as closing the
-    // window does: the frame loop stops and the teardown saves. A second
-    // signal of the same kind ends the process at once.
-    static void QuitOnSignals();
+    // A quit signal arrived (safe inside a signal handler): the run ends as
+    // closing the window does, the frame loop stops and the teardown saves.
+    // Which signals, and how they arrive, is the host's (Host::QuitOnSignals).
+    static void SignalQuit(int signal);
     // The game cannot go on: the player is told why, then the run ends. The
     // message stays for whoever ran the engine (an exit code, a line).
     void Fail(const std::string& message);

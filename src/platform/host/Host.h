@@ -32,6 +32,11 @@ bool LocksDataFolder();
 // while the game plays on.
 bool ScriptedFromOutside();
 
+// From now on SIGTERM, SIGINT and SIGHUP end the run as closing the window
+// does (Engine::SignalQuit); a second signal of the same kind ends the
+// process at once. The browser has no signals.
+void QuitOnSignals();
+
 // Runs frames until quit, or until the game clock passes maxSeconds or
 // maxFrames frames ran (0: no limit), then atQuit. The desktop returns
 // then; the browser hands the frames to its animation callback and never

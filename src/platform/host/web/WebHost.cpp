@@ -14,6 +14,8 @@ bool LocksDataFolder() { return false; }
 
 bool ScriptedFromOutside() { return true; }
 
+void QuitOnSignals() {}
+
 void Run(Engine& engine, double, long long, const std::function<void()>& atQuit) {
     // Never returns.
     WebBackend::RunForever(engine, atQuit);
