@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RecycledList.h"
 #include "platform/ui/ScrollView.h"
 #include "popups/UIPopupMsgBox.h"
 #include "popups/UIPopupShopMsg.h"
@@ -62,10 +63,52 @@ Ref<Transform> ContentOf(const Ref<platform::ScrollView>& view) {
     return view->content ? view->content : view->object().transformRef();
 }
 
+// A row object of the grid, built from the row template once and shown with
+// other shop entries as the grid scrolls. It keeps what each cell showed in
+// the template, so a cell that gets no item looks as the template made it.
+class StoreRow : public platform::Component {
+public:
+    struct Cell {
+        Ref<Object> node;
+        ImageRef image;
+        LabelRef name, price;
+        ButtonRef button;
+        bool active = false;
+        std::shared_ptr<platform::Sprite> sprite;
+        std::string nameText, priceText;
+        platform::Color nameColor, priceColor;
+        int entry = -1;          // the shop entry shown; -1: none
+        bool coloured = false;   // its labels show whether it is affordable
+        bool clickable = false;  // a click opens it
+    };
+    std::array<Cell, 3> cells;
+
+    // Gives a cell back its template look.
+    static void Reset(Cell& c) {
+        c.entry = -1;
+        c.coloured = c.clickable = false;
+        if (c.node) c.node->SetActive(c.active);
+        if (c.image) c.image->SetSprite(c.sprite);
+        if (c.name) {
+            c.name->SetText(c.nameText);
+            c.name->color = c.nameColor;
+        }
+        if (c.price) {
+            c.price->SetText(c.priceText);
+            c.price->color = c.priceColor;
+        }
+    }
+};
+
 }  // namespace
 
 bool UIPopupStore::RegisterControls() {
     if (Ref<Object> grid = FindControl("shop_item")) _selectItem = grid->GetComponent<platform::ScrollView>();
+    // Only the rows in sight are built, whatever the length of the shop list.
+    if (Ref<Transform> content = ContentOf(_selectItem)) {
+        _list = content->object().GetComponent<platform::RecycledList>();
+        if (!_list) _list = content->object().AddComponent<platform::RecycledList>();
+    }
     ButtonAddListner("btn_all_view", [this] { OnBtnClickAllView(); });
     ButtonAddListner("btn_close", [this] { OnBtnClickClose(); });
     ButtonAddListner("btn_element_view", [this] { OnBtnClickElementView(); });
@@ -81,24 +124,31 @@ void UIPopupStore::UnRegisterControls() {
     for (const char* name : {"btn_all_view", "btn_close", "btn_element_view", "btn_equip_view"})
         if (auto button = FindControl<platform::Button>(name)) button->onClick.RemoveAllListeners();
     _selectItem = {};
-    _currentRow = {};
-    _cells.clear();
+    _list = {};
+    _grid.clear();
 }
 
 void UIPopupStore::Update() {
     if (_clickTime > 0) _clickTime -= platform::Time::smoothDeltaTime();
     // Points earned or spent while the store is open recolour the grid.
-    if (GameMgr::Exists() && GameMgr::Instance().HappyPoint() != _colouredFor)
-        for (const Cell& cell : _cells) ColourCell(cell);
+    if (GameMgr::Exists() && GameMgr::Instance().HappyPoint() != _colouredFor) ColourCells();
 }
 
-void UIPopupStore::ColourCell(const Cell& cell) {
-    const std::vector<stShopItem>& items = GameMgr::Instance().ShopItems();
+void UIPopupStore::ColourCells() {
+    if (!GameMgr::Exists()) return;
     _colouredFor = GameMgr::Instance().HappyPoint();
-    if (cell.idx < 0 || static_cast<size_t>(cell.idx) >= items.size()) return;
-    const platform::Color colour = AffordabilityColor(Affordable(items[static_cast<size_t>(cell.idx)]));
-    if (cell.name) cell.name->color = colour;
-    if (cell.price) cell.price->color = colour;
+    if (!_list) return;
+    const std::vector<stShopItem>& items = GameMgr::Instance().ShopItems();
+    for (const Ref<Object>& row : _list->rows()) {
+        Ref<StoreRow> cells = row ? row->GetComponent<StoreRow>() : Ref<StoreRow>();
+        if (!cells) continue;
+        for (StoreRow::Cell& cell : cells->cells) {
+            if (!cell.coloured || cell.entry < 0 || static_cast<size_t>(cell.entry) >= items.size()) continue;
+            const platform::Color colour = AffordabilityColor(Affordable(items[static_cast<size_t>(cell.entry)]));
+            if (cell.name) cell.name->color = colour;
+            if (cell.price) cell.price->color = colour;
+        }
+    }
 }
 
 bool UIPopupStore::TakeClick() {
@@ -133,8 +183,8 @@ platform::Color UIPopupStore::AffordabilityColor(bool affordable) {
 }
 
 void UIPopupStore::RemoveAllItem() {
-    _currentRow = {};
-    _cells.clear();
+    _grid.clear();
+    if (_list) _list->Clear();
     Ref<Transform> content = ContentOf(_selectItem);
     if (!content) return;
     std::vector<Ref<Object>> rows;
@@ -150,7 +200,8 @@ void UIPopupStore::InitShop(bool AllView, int nSlot) {
     if (AllView) {
         if (_allView) return;
         RemoveAllItem();
-        for (size_t i = 0; i < items.size(); ++i) PlaceItem(static_cast<int>(i), static_cast<int>(i % 3), false);
+        for (size_t i = 0; i < items.size(); ++i) PlaceItem(static_cast<int>(i), static_cast<int>(i % 3));
+        ShowGrid(false);
         _allView = true;
         ShowTabs();
         return;
@@ -179,61 +230,143 @@ void UIPopupStore::ShowFiltered(const std::function<bool(const Table::ItemTable&
     int placed = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         const Table::ItemTable* row = items[i]._itemTable;
-        if (row && wanted(*row) && PlaceItem(static_cast<int>(i), placed % 3, slotView)) ++placed;
+        if (row && wanted(*row) && PlaceItem(static_cast<int>(i), placed % 3)) ++placed;
     }
+    ShowGrid(slotView);
 }
 
-bool UIPopupStore::PlaceItem(int idx, int cell, bool slotView) {
-    const stShopItem& item = GameMgr::Instance().ShopItems()[static_cast<size_t>(idx)];
+const std::array<UIPopupStore::CellParts, 3>* UIPopupStore::RowParts() {
+    if (_rowParts) return &*_rowParts;
+    Ref<Object> probe = ResourceMgr::Instance().GetUITemplate(kRowTemplate);
+    if (!probe) return nullptr;
+    std::array<CellParts, 3> parts;
+    for (int k = 0; k < 3; ++k) {
+        Ref<Object> cell = GetUIObject(probe, "Item_" + std::to_string(k + 1));
+        if (!cell) continue;
+        parts[k] = {true, static_cast<bool>(cell->GetComponentInChildren<platform::Image>(true)),
+                    static_cast<bool>(cell->GetComponentInChildren<platform::Label>(true)),
+                    static_cast<bool>(cell->GetComponentInChildren<platform::Button>(true))};
+    }
+    Object::Destroy(probe);
+    _rowParts = parts;
+    return &*_rowParts;
+}
+
+bool UIPopupStore::PlaceItem(int idx, int cell) {
     if (cell == 0) {
-        Ref<Object> row = ResourceMgr::Instance().GetUITemplate(kRowTemplate);
-        if (!row) {
+        if (!RowParts()) {
             Log::Error("objShopItem Is Null : shop_item prefab");
             return false;
         }
-        if (Ref<Transform> content = ContentOf(_selectItem)) row->transform().SetParent(content, false);
-        row->transform().localPosition = {1, 1, 1};
-        row->transform().localScale = {1, 1, 1};
-        row->transform().localEulerAngles = {0, 0, 0};
-        _currentRow = row;
+        _grid.emplace_back();
     }
     const std::string cellName = "Item_" + std::to_string(cell + 1);
-    Ref<Object> objItem = _currentRow ? GetUIObject(_currentRow, cellName) : Ref<Object>();
-    if (!objItem) {
+    if (_grid.empty() || !RowParts() || !(*_rowParts)[static_cast<size_t>(cell)].cell) {
         Log::Error("objItem Is Null : " + cellName);
         return false;
     }
-    objItem->SetActive(true);
-
-    ImageRef imgItem = objItem->GetComponentInChildren<platform::Image>(true);
-    if (!imgItem) {
+    const CellParts& parts = (*_rowParts)[static_cast<size_t>(cell)];
+    GridCell& placed = _grid.back()[static_cast<size_t>(cell)];
+    placed = {idx, Reached::Activated};
+    if (!parts.image) {
         Log::Error("imgItem Is Null!");
         return false;
     }
-    const Table::ItemTable* row = item._itemTable;
-    if (row) ShowTexture(imgItem, GetTexture(row->m_szIconImg));
-
-    LabelRef txtName = objItem->GetComponentInChildren<platform::Label>(true);
-    if (!txtName) {
+    placed.reached = Reached::Icon;
+    if (!parts.label) {
         Log::Error("txtName Is Null!");
         return false;
     }
-    const std::string name = row ? Text(row->m_dwNameidx) : std::string();
-    txtName->SetText(slotView ? StageRules::FillPlaceholders("{0}", {name}) : name);
-    // The row template may also show the price beside the happy point icon.
-    LabelRef txtPrice;
-    if (Ref<Object> price = GetUIObject(objItem, "txt_price"))
-        if ((txtPrice = price->GetComponent<platform::Label>())) txtPrice->SetText(std::to_string(item._itemPrice));
-    _cells.push_back({txtName, txtPrice, idx});
-    ColourCell(_cells.back());
-
-    ButtonRef btnItem = objItem->GetComponentInChildren<platform::Button>(true);
-    if (!btnItem) {
+    placed.reached = Reached::Name;
+    if (!parts.button) {
         Log::Error("btnItem Is Null!");
         return false;
     }
-    btnItem->onClick.AddListener([this, nValue = idx] { OnItemClick(nValue); });
+    placed.reached = Reached::Clickable;
     return true;
+}
+
+void UIPopupStore::ShowGrid(bool slotView) {
+    _slotView = slotView;
+    if (!_list) return;
+    _list->Show(_selectItem, static_cast<int>(_grid.size()), [this] { return MakeRow(); },
+                [this](Object& row, int r) { BindRow(row, r); });
+    _colouredFor = GameMgr::Instance().HappyPoint();
+}
+
+Ref<Object> UIPopupStore::MakeRow() {
+    Ref<Object> row = ResourceMgr::Instance().GetUITemplate(kRowTemplate);
+    if (!row) {
+        Log::Error("objShopItem Is Null : shop_item prefab");
+        return {};
+    }
+    if (Ref<Transform> content = ContentOf(_selectItem)) row->transform().SetParent(content, false);
+    row->transform().localPosition = {1, 1, 1};
+    row->transform().localScale = {1, 1, 1};
+    row->transform().localEulerAngles = {0, 0, 0};
+    Ref<StoreRow> cells = row->AddComponent<StoreRow>();
+    for (int k = 0; k < 3; ++k) {
+        StoreRow::Cell& c = cells->cells[static_cast<size_t>(k)];
+        c.node = GetUIObject(row, "Item_" + std::to_string(k + 1));
+        if (!c.node) continue;
+        c.active = c.node->activeSelf();
+        c.image = c.node->GetComponentInChildren<platform::Image>(true);
+        if (c.image) c.sprite = c.image->sprite();
+        c.name = c.node->GetComponentInChildren<platform::Label>(true);
+        if (c.name) {
+            c.nameText = c.name->text();
+            c.nameColor = c.name->color;
+        }
+        // The row template may also show the price beside the happy point icon.
+        if (Ref<Object> price = GetUIObject(c.node, "txt_price")) c.price = price->GetComponent<platform::Label>();
+        if (c.price) {
+            c.priceText = c.price->text();
+            c.priceColor = c.price->color;
+        }
+        c.button = c.node->GetComponentInChildren<platform::Button>(true);
+        // The click handler opens whichever entry the cell shows now.
+        if (c.button)
+            c.button->onClick.AddListener([this, owner = cells, k] {
+                if (!owner) return;
+                const StoreRow::Cell& shown = owner->cells[static_cast<size_t>(k)];
+                if (shown.clickable) OnItemClick(shown.entry);
+            });
+    }
+    return row;
+}
+
+std::shared_ptr<platform::Texture> UIPopupStore::Icon(const std::string& path) {
+    if (_missingIcons.count(path)) return nullptr;
+    std::shared_ptr<platform::Texture> tex = GetTexture(path);
+    if (!tex && !path.empty() && path != "0") _missingIcons.insert(path);
+    return tex;
+}
+
+void UIPopupStore::BindRow(Object& row, int r) {
+    Ref<StoreRow> cells = row.GetComponent<StoreRow>();
+    if (!cells || r < 0 || static_cast<size_t>(r) >= _grid.size()) return;
+    const std::vector<stShopItem>& items = GameMgr::Instance().ShopItems();
+    for (size_t k = 0; k < 3; ++k) {
+        StoreRow::Cell& c = cells->cells[k];
+        const GridCell& placed = _grid[static_cast<size_t>(r)][k];
+        StoreRow::Reset(c);
+        if (placed.idx < 0 || !c.node) continue;
+        c.node->SetActive(true);
+        c.entry = placed.idx;
+        if (placed.reached < Reached::Icon) continue;
+        const stShopItem& item = items[static_cast<size_t>(placed.idx)];
+        const Table::ItemTable* table = item._itemTable;
+        if (table) ShowTexture(c.image, Icon(table->m_szIconImg));
+        if (placed.reached < Reached::Name) continue;
+        const std::string name = table ? Text(table->m_dwNameidx) : std::string();
+        c.name->SetText(_slotView ? StageRules::FillPlaceholders("{0}", {name}) : name);
+        if (c.price) c.price->SetText(std::to_string(item._itemPrice));
+        const platform::Color colour = AffordabilityColor(Affordable(item));
+        c.name->color = colour;
+        if (c.price) c.price->color = colour;
+        c.coloured = true;
+        c.clickable = placed.reached == Reached::Clickable;
+    }
 }
 
 void UIPopupStore::ShowTabs() {

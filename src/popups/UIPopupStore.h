@@ -3,10 +3,12 @@
 // row, in three views (every item, the equipment of one spot by the fire, the
 // fire elements and umbrellas). A cell opens the purchase popup; its answer
 // (buy, or a rewarded advertisement) comes back through ReceiveMessage.
-#include <vector>
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "game/Define.h"
@@ -15,6 +17,7 @@
 #include "ui/UIPopupBase.h"
 
 namespace platform {
+class RecycledList;
 class ScrollView;
 class Texture;
 }  // namespace platform
@@ -73,6 +76,10 @@ public:
     void RemoveAllItem();
 
     // Read access for the stage and for tests.
+    // The grid's rows (each holds up to three shop entries), and the row
+    // objects built for the ones in sight.
+    int GridRows() const { return static_cast<int>(_grid.size()); }
+    Ref<platform::RecycledList> GridList() const { return _list; }
     int ClickItemIDX() const { return _clickItemIDX; }
     float ClickTime() const { return _clickTime; }
     bool AllView() const { return _allView; }
@@ -81,30 +88,52 @@ public:
 private:
     // False while the cool-down runs; otherwise starts it and plays the click.
     bool TakeClick();
-    // Fills the cell at position cell (0..2) with shop entry idx, starting a
-    // row at position 0; true when the cell got its click handler.
-    bool PlaceItem(int idx, int cell, bool slotView);
+    // Places shop entry idx at cell position cell (0..2) of the grid,
+    // starting a row at position 0; true when the cell takes clicks. The
+    // failures of the row template are logged here, once per item.
+    bool PlaceItem(int idx, int cell);
     // The purchase popup for shop list entry nIDX: Buy when the points
     // suffice, otherwise the not-enough message with its advertisement.
     void OpenPurchasePopup(int nIDX);
     // Rebuilds the grid from the shop list entries whose row is wanted.
     void ShowFiltered(const std::function<bool(const Table::ItemTable&)>& wanted, bool slotView);
+    // Builds the row objects for the grid's rows in sight.
+    void ShowGrid(bool slotView);
+    // A row object from the row template, set up as the grid wants it.
+    Ref<Object> MakeRow();
+    // Shows grid row r in a row object built before.
+    void BindRow(Object& row, int r);
     // Lights the tab of the view shown.
     void ShowTabs();
     // A confirm box over the stage, answered to it, with the store as caller.
     void OpenResultBox(const std::string& message);
+    // The icon of an item, or none; a path that failed once is not asked again.
+    std::shared_ptr<platform::Texture> Icon(const std::string& path);
+    // Recolours the names and prices of the rows built.
+    void ColourCells();
 
-    // A placed cell's labels, recoloured when the happy points change.
-    struct Cell {
-        DEFINE::LabelRef name, price;
-        int idx;  // shop list entry
+    // How far placing an item into a cell got: the parts a cell of the row
+    // template lacks are the same in every row.
+    enum class Reached { Activated, Icon, Name, Clickable };
+    struct GridCell {
+        int idx = -1;  // shop list entry; -1: no item placed
+        Reached reached = Reached::Activated;
     };
-    void ColourCell(const Cell& cell);
-    std::vector<Cell> _cells;
+    using GridRow = std::array<GridCell, 3>;
+    // What each cell of the row template holds (learnt from one row).
+    struct CellParts {
+        bool cell = false, image = false, label = false, button = false;
+    };
+    const std::array<CellParts, 3>* RowParts();
+
+    std::vector<GridRow> _grid;
+    bool _slotView = false;
+    std::optional<std::array<CellParts, 3>> _rowParts;
+    std::unordered_set<std::string> _missingIcons;
+    Ref<platform::RecycledList> _list;
     int _colouredFor = 0;  // the happy points the colours were chosen for
 
     Ref<platform::ScrollView> _selectItem;
-    Ref<Object> _currentRow;
     int _clickItemIDX = -1;
     float _clickTime = 0;
     bool _allView = false;

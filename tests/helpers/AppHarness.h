@@ -8,6 +8,7 @@
 #include "helpers/Frames.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/resources/Assets.h"
 #include "platform/resources/PrefStore.h"
 #include "platform/resources/ResourceStore.h"
 #include "prefs/PrefTestSupport.h"
@@ -16,7 +17,11 @@ namespace testing_support {
 
 class AppHarness {
 public:
-    explicit AppHarness(const std::filesystem::path& resources = VOSKET_TEST_RESOURCES) {
+    explicit AppHarness(const std::filesystem::path& resources = VOSKET_TEST_RESOURCES)
+        : ownResources_(resources != VOSKET_TEST_RESOURCES) {
+        // Templates and textures cached from other resources would stand in
+        // for this folder's own, and this folder's for theirs afterwards.
+        if (ownResources_) platform::Assets::Main().Clear();
         platform::ResourceStore::Main().SetRoot(resources);
         platform::PrefStore::Main().SetDirectory(data_.Path());
         platform::PrefStore::Main().DeleteAll();
@@ -34,6 +39,7 @@ public:
         platform::PrefStore::Main().Flush();
         platform::PrefStore::Main().SetDirectory(data_.Path() / "unused");
         platform::ResourceStore::Main().SetRoot(VOSKET_TEST_RESOURCES);
+        if (ownResources_) platform::Assets::Main().Clear();
     }
     // Loads the start scene: start-up runs inside.
     void Start() {
@@ -47,6 +53,7 @@ public:
     platform::World& world() { return fresh_.world(); }
 
 private:
+    bool ownResources_;
     FreshWorld fresh_;
     prefs_test::ScratchDir data_;
 };

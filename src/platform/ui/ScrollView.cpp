@@ -22,7 +22,7 @@ void ScrollView::Start() {
     if (viewport && !viewport->object().GetComponent<Mask>()) viewport->object().AddComponent<Mask>();
 }
 
-Vec2 ScrollView::ViewportSize() const {
+Vec2 ScrollView::viewportSize() const {
     if (!viewport) return {};
     Rect r = RectOf(*viewport);
     return {r.w, r.h};
@@ -30,7 +30,7 @@ Vec2 ScrollView::ViewportSize() const {
 
 float ScrollView::ContentHeight() const { return content ? RectOf(*content).h : 0; }
 
-float ScrollView::maxScroll() const { return std::max(0.0f, ContentHeight() - ViewportSize().y); }
+float ScrollView::maxScroll() const { return std::max(0.0f, ContentHeight() - viewportSize().y); }
 
 float ScrollView::scrollOffset() const {
     if (!content || !viewport) return 0;

@@ -26,6 +26,8 @@ public:
     void ScrollBy(float units);
     // Keeps the content within its bounds (runs each frame).
     void Clamp();
+    // The viewport's size in canvas units.
+    Vec2 viewportSize() const;
 
     void OnCreate() override;
     // Gives the viewport a mask when it has none.
@@ -37,7 +39,6 @@ public:
     bool OnScroll(PointerEvent& e) override;
 
 private:
-    Vec2 ViewportSize() const;
     float ContentHeight() const;
     bool dragging_ = false;
 };
