@@ -140,6 +140,9 @@ TEST(SdlRenderer, SoftwareRasterisersAreToldApart) {
         {"opengles2", "softpipe", true},
         {"opengl", "Software Rasterizer", true},
         {"opengl", "Mesa DRI swrast", true},
+        // WebGL's unmasked renderer in a browser without a GPU.
+        {"", "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true},
+        {"", "ANGLE (NVIDIA, NVIDIA GeForce RTX 3060 Direct3D11 vs_5_0 ps_5_0, D3D11)", false},
         {"opengl", "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
         {"opengl", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
         {"opengles2", "", false},

@@ -98,17 +98,21 @@ test('the logo plays, then the stage arrives', async () => {
   assert.equal(await page.evaluate(() => window.vosket.storage()), 'idb');
 });
 
-test('the canvas fills the viewport at 9:16 with every device pixel up to 1080x1920', async () => {
+test('the canvas fills the viewport at 9:16 with every device pixel up to 1080x1920, a quarter of them where WebGL runs on the CPU', async () => {
   const box = await game.page.evaluate(() => {
     const c = document.getElementById('canvas');
     const r = c.getBoundingClientRect();
-    return { left: r.left, top: r.top, width: r.width, height: r.height, w: c.width, h: c.height };
+    return { left: r.left, top: r.top, width: r.width, height: r.height, w: c.width, h: c.height, target: window.vosket.target() };
   });
   assert.ok(Math.abs(box.width - S.PHONE.width) < 1, JSON.stringify(box));
   assert.ok(Math.abs(box.width / box.height - 9 / 16) < 0.01, JSON.stringify(box));
   assert.ok(Math.abs(box.top - (S.PHONE.height - box.height) / 2) < 1, 'centred: ' + JSON.stringify(box));
-  // 412 CSS pixels at 2.625 would be 1081.5: held to 1080x1920.
-  assert.deepEqual([box.w, box.h], [1080, 1920]);
+  // 412 CSS pixels at 2.625 would be 1081.5: held to 1080x1920, or to
+  // 540x960 where WebGL runs on the CPU (as it does in these tests).
+  const cpu = /swiftshader|llvmpipe|softpipe|swrast|software rasterizer/i.test(box.target.renderer);
+  assert.equal(box.target.fewerPixels, cpu, JSON.stringify(box));
+  assert.deepEqual([box.w, box.h], cpu ? [540, 960] : [1080, 1920]);
+  assert.deepEqual([box.target.width, box.target.height], [box.w, box.h]);
 });
 
 const isOpen = (s, name) => s.popups.some((p) => p.endsWith('.' + name));

@@ -101,7 +101,7 @@ bool IsSoftwareRasteriser(const std::string& sdlRendererName, const std::string&
     if (sdlRendererName == "software") return true;
     std::string gl = glRenderer;
     std::transform(gl.begin(), gl.end(), gl.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"})
         if (gl.find(cpu) != std::string::npos) return true;
     return false;
 }

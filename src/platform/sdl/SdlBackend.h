@@ -16,7 +16,7 @@ enum class RendererChoice { Auto, Gpu, Soft };
 
 // Whether a renderer is software after all: SDL's "software" renderer, or
 // an OpenGL one whose GL_RENDERER string names a CPU rasteriser (Mesa's
-// llvmpipe, softpipe, swrast).
+// llvmpipe, softpipe, swrast; SwiftShader, which browsers fall back on).
 bool IsSoftwareRasteriser(const std::string& sdlRendererName, const std::string& glRenderer);
 
 // The outer corner of a window's frame from the corner of its inside and

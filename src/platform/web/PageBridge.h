@@ -34,6 +34,14 @@ void vosket_page_save(const unsigned char* bytes, int size);
 void vosket_page_keep_awake(int on);
 // A frame's time on the main thread, for the page's figures.
 void vosket_page_frame_ms(double ms);
+// The name of the GPU that draws the canvas's WebGL (the unmasked renderer
+// string where the browser gives it) into out, UTF-8 within size bytes;
+// its length, 0 when unknown.
+int vosket_page_gl_renderer(char* out, int size);
+// What the game draws into: the renderer's name, whether it draws fewer
+// device pixels than the screen has (WebGL on the CPU) and the canvas's
+// backing size. Told at the start and whenever the size changes.
+void vosket_page_target(const char* renderer, int fewerPixels, int width, int height);
 
 // The logo movie: the page's video plays the MP4 at path over a
 // background of r, g, b (0 to 1); 1 when it started, 0 when it cannot.

@@ -26,6 +26,19 @@ mergeInto(LibraryManager.library, {
     if (Module.vosketFrameMs) Module.vosketFrameMs.push(ms);
   },
 
+  vosket_page_gl_renderer: function (out, size) {
+    const gl = Module.ctx;
+    if (!gl || !gl.getParameter) return 0;
+    const info = gl.getExtension('WEBGL_debug_renderer_info');
+    const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '');
+    stringToUTF8(name, out, size);
+    return lengthBytesUTF8(name);
+  },
+  vosket_page_target: function (renderer, fewerPixels, width, height) {
+    if (Module.vosketPage && Module.vosketPage.target)
+      Module.vosketPage.target({ renderer: UTF8ToString(renderer), fewerPixels: !!fewerPixels, width, height });
+  },
+
   vosket_page_movie_play: function (path, r, g, b) {
     return Module.vosketPage ? Module.vosketPage.moviePlay(UTF8ToString(path), r, g, b) : 0;
   },

@@ -46,12 +46,31 @@ WebBackend::~WebBackend() {
     if (g_current == this) g_current = nullptr;
 }
 
-void WebBackend::BackingSize(double cssWidth, double cssHeight, double pixelRatio, int& width, int& height) {
+void WebBackend::BackingSize(double cssWidth, double cssHeight, double pixelRatio, int& width, int& height,
+                             bool fewerPixels) {
+    const int maxW = fewerPixels ? kCpuMaxWidth : kMaxWidth, maxH = fewerPixels ? kCpuMaxHeight : kMaxHeight;
     double w = std::max(1.0, cssWidth * std::max(pixelRatio, 0.25));
     double h = std::max(1.0, cssHeight * std::max(pixelRatio, 0.25));
-    const double fit = std::min({1.0, kMaxWidth / w, kMaxHeight / h});
-    width = std::clamp(static_cast<int>(std::lround(w * fit)), 1, kMaxWidth);
-    height = std::clamp(static_cast<int>(std::lround(h * fit)), 1, kMaxHeight);
+    const double fit = std::min({1.0, maxW / w, maxH / h});
+    width = std::clamp(static_cast<int>(std::lround(w * fit)), 1, maxW);
+    height = std::clamp(static_cast<int>(std::lround(h * fit)), 1, maxH);
+}
+
+void WebBackend::ChooseTarget(ScreenSettings& screen) {
+    char name[256] = {};
+    vosket_page_gl_renderer(name, static_cast<int>(sizeof name));
+    glRenderer_ = name;
+    fewerPixels_ = choice_ == RendererChoice::Auto && IsSoftwareRasteriser("", glRenderer_);
+    FitCanvas();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w > 0 && h > 0) {
+        screen.width = w;
+        screen.height = h;
+    }
+    if (fewerPixels_)
+        Log::Info("WebGL draws on the CPU (" + glRenderer_ + ") : the canvas draws " + std::to_string(w) + "x" +
+                  std::to_string(h) + " pixels");
 }
 
 bool WebBackend::Init(ScreenSettings& screen) {
@@ -60,6 +79,7 @@ bool WebBackend::Init(ScreenSettings& screen) {
     if (cssW >= 1 && cssH >= 1)
         BackingSize(cssW, cssH, emscripten_get_device_pixel_ratio(), screen.width, screen.height);
     if (!SdlBackend::Init(screen)) return false;
+    ChooseTarget(screen);
     LoadPieces();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     // The page keeps the progress: it is handed every save file the store
@@ -76,10 +96,13 @@ void WebBackend::FitCanvas() {
     if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 || cssH < 1)
         return;
     int w = 0, h = 0;
-    BackingSize(cssW, cssH, emscripten_get_device_pixel_ratio(), w, h);
+    BackingSize(cssW, cssH, emscripten_get_device_pixel_ratio(), w, h, fewerPixels_);
     int curW = 0, curH = 0;
     SDL_GetWindowSize(window_, &curW, &curH);
+    if (w == curW && h == curH && told_) return;
     if (w != curW || h != curH) SDL_SetWindowSize(window_, w, h);
+    told_ = true;
+    vosket_page_target(glRenderer_.c_str(), fewerPixels_ ? 1 : 0, w, h);
 }
 
 double WebBackend::BeginFrame(const ScreenSettings&) {

@@ -11,6 +11,7 @@
 // it lays the saved file in the folder before the game starts and is handed
 // every file the preference store writes.
 #include <functional>
+#include <string>
 
 #include "platform/sdl/SdlBackend.h"
 
@@ -20,6 +21,11 @@ class WebBackend : public SdlBackend {
 public:
     static constexpr int kMaxWidth = 1080;
     static constexpr int kMaxHeight = 1920;
+    // Where WebGL draws on the CPU (SwiftShader, llvmpipe), the canvas has
+    // at most a quarter of those pixels, as the desktop window takes its
+    // own software target there.
+    static constexpr int kCpuMaxWidth = 540;
+    static constexpr int kCpuMaxHeight = 960;
 
     explicit WebBackend(RendererChoice choice = RendererChoice::Auto);
     ~WebBackend() override;
@@ -44,8 +50,9 @@ public:
 
     // The backing size of a canvas shown at cssWidth x cssHeight on a
     // screen of this pixel ratio: every device pixel, scaled down (keeping
-    // the shape) to fit kMaxWidth x kMaxHeight.
-    static void BackingSize(double cssWidth, double cssHeight, double pixelRatio, int& width, int& height);
+    // the shape) to fit kMaxWidth x kMaxHeight (kCpuMax… for fewerPixels).
+    static void BackingSize(double cssWidth, double cssHeight, double pixelRatio, int& width, int& height,
+                            bool fewerPixels = false);
 
     // The page's events.
     static void PressBack();
@@ -57,12 +64,17 @@ protected:
     Uint32 WindowFlags() const override { return 0; }
 
 private:
+    // Whether WebGL runs on the CPU, and the page told.
+    void ChooseTarget(ScreenSettings& screen);
     void FitCanvas();
 
     double lastMs_ = 0;
     bool restartClock_ = true;
     int backPresses_ = 0;
     bool backHeld_ = false;
+    std::string glRenderer_;
+    bool fewerPixels_ = false;
+    bool told_ = false;  // the page knows the target
 };
 
 }  // namespace platform

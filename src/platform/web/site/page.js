@@ -647,6 +647,12 @@
 
   // The stage is shown: while it runs the screen stays awake, as the phone
   // game keeps it.
+  // What the game draws into: { renderer, fewerPixels, width, height }
+  // (fewerPixels: WebGL runs on the CPU, and the canvas has fewer pixels
+  // than the screen).
+  let target = null;
+  page.target = (t) => { target = t; };
+
   page.stage = function () {
     performance.mark('vosket:stage');
     page.keepAwake(true);
@@ -720,6 +726,7 @@
     wakeLockHeld: () => !!wakeLock,
     // The build this page runs (its key, as build.txt has it).
     build: BUILD_INFO.build,
+    target: () => target,
   };
 
   addEventListener('error', (e) => { if (!running) fail('The game could not start (' + (e.message || 'a script failed') + ').'); });
