@@ -98,8 +98,10 @@ void SoundMgr::Update() {
 // spread over frames.
 void SoundMgr::RecycleOne(SourceList& used, SourceList& idle) {
     for (auto it = used.begin(); it != used.end(); ++it) {
-        // A paused sound (the game is paused) is held, not finished.
-        if (!it->SoundOBJ || (it->AudioSrc && (it->AudioSrc->isPlaying() || it->AudioSrc->isPaused()))) continue;
+        // A paused sound (the game is paused) is held, not finished; so is
+        // one whose clip is still on its way, until it has played.
+        const Ref<AudioSource>& src = it->AudioSrc;
+        if (!it->SoundOBJ || (src && (src->isPlaying() || src->isPaused() || src->isWaiting()))) continue;
         it->SoundOBJ->SetActive(false);
         if (it->OneShot) {
             if (it->AudioSrc) it->AudioSrc->SetClip(nullptr);

@@ -11,6 +11,7 @@
 #include "media/AudioTestSupport.h"
 #include "platform/core/Log.h"
 #include "platform/media/AudioDevice.h"
+#include "platform/resources/Pieces.h"
 #include "platform/resources/ResourceStore.h"
 #include "sound/SoundMgr.h"
 
@@ -43,6 +44,7 @@ protected:
     void TearDown() override {
         if (SoundMgr::Exists()) mgr().Terminate();
         fresh_.Frame();
+        platform::Pieces::Main().Reset();
         platform::Assets::Main().Clear();
         platform::ResourceStore::Main().SetRoot(VOSKET_TEST_RESOURCES);
     }
@@ -177,6 +179,36 @@ TEST_F(SoundMgrTest, FinishedEffectsReturnOnePerFrameAndOneShotsReleaseTheirClip
     EXPECT_EQ(Used(), 0u);
     EXPECT_EQ(mgr().IdleSources("Sound2D")->back().AudioSrc->clip(), longClip);
     EXPECT_FALSE(mgr().IsPlayingSoundGroup("Sound2D"));
+}
+
+// In the browser an effect's file can come in a piece after the start: a
+// pooled source asked to play it waits, held from recycling, and sounds when
+// it arrives; only then does it come back.
+TEST_F(SoundMgrTest, AnEffectStillOnItsWayIsHeldUntilItHasPlayed) {
+    platform::Pieces& pieces = platform::Pieces::Main();
+    pieces.Reset();
+    const auto burn = platform::ResourceStore::Main().Root() / "Sounds/SoundEffects/Burn.wav";
+    pieces.AddPending("burn", burn.string());
+    AudioClipRef clip = Clip("Sounds/SoundEffects/Burn");
+    ASSERT_TRUE(clip && clip->pending());
+    ASSERT_TRUE(mgr().SoundPlay(clip, true, false));
+    const Ref<AudioSource> src = mgr().UsedSources("Sound2D")->back().AudioSrc;
+    EXPECT_TRUE(src->isWaiting());
+    EXPECT_FALSE(src->isPlaying());
+
+    fresh_.Frames(120, kStep);  // two seconds of the piece on its way
+    EXPECT_EQ(Used(), 1u) << "a waiting effect is not finished";
+    EXPECT_EQ(src->clip(), clip);
+
+    audio_test::WriteWav(burn, 0.2);
+    pieces.Arrive("burn");
+    EXPECT_TRUE(src->isPlaying()) << "sounds when its piece arrives";
+    EXPECT_TRUE(mgr().IsPlayingSoundGroup("Sound2D"));
+    fresh_.Frames(6, kStep);
+    EXPECT_EQ(Used(), 1u);
+    fresh_.Frames(12, kStep);  // played to its end: back to the pool
+    EXPECT_EQ(Used(), 0u);
+    EXPECT_FALSE(src->isWaiting());
 }
 
 TEST_F(SoundMgrTest, ClickSoundsPlayOnlyForKnownLoadedNumbers) {

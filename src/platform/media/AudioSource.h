@@ -58,6 +58,8 @@ public:
     // Sounding now: false when stopped, paused, finished or inactive.
     bool isPlaying() const;
     bool isPaused() const { return state_ == State::Paused; }
+    // Asked to play, silent until its clip's file arrives (then it starts).
+    bool isWaiting() const { return state_ == State::Playing && awaiting_; }
     // Seconds into the clip (the silent back end's count in both modes).
     float time() const;
 
