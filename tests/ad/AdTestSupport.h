@@ -45,7 +45,7 @@ protected:
     static constexpr double kStep = 1.0 / 60.0;
 
     AdWorld() {
-        house = std::make_shared<HouseAds>();
+        house = std::make_shared<platform::HeadlessHouseAds>();
         platform::Ads::Install(house);
         std::filesystem::create_directories(scratch_.Path() / "Prefabs/UI/Popup");
         std::ofstream(scratch_.Path() / "Prefabs/UI/Popup/UIAdTestPopup.xml")

@@ -2,6 +2,7 @@
 // take the input meant for them, and what they draw is the designed look.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -190,6 +191,48 @@ TEST_F(OverlayInputTest, EnterPressesCloseOnlyOnceItIsShown) {
     EXPECT_EQ(house->overlay(), HouseAds::Overlay::None);
     EXPECT_EQ(earned, 1);
     EXPECT_EQ(closed, 1);
+}
+
+// What a house service does with a full-screen ad nobody answers: the
+// interactive one (desktop, browser) waits for the player, the headless one
+// ends it by itself. A headless run makes the headless one.
+TEST_F(OverlayInputTest, AnUnansweredOverlayWaitsForThePlayerUnlessNobodyCanClick) {
+    EXPECT_TRUE(std::dynamic_pointer_cast<platform::HeadlessHouseAds>(platform::Ads::MakeHouseAds()));
+    struct Case {
+        const char* name;
+        bool headless;
+        bool rewarded;
+        bool closes;
+        int earned;
+    };
+    const Case cases[] = {
+        {"interactive rewarded", false, true, false, 0},
+        {"interactive interstitial", false, false, false, 0},
+        {"headless rewarded", true, true, true, 1},
+        {"headless interstitial", true, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        house = c.headless ? std::make_shared<platform::HeadlessHouseAds>() : std::make_shared<HouseAds>();
+        int closed = 0, earned = 0;
+        std::shared_ptr<platform::RewardedAd> rewarded;
+        std::shared_ptr<platform::InterstitialAd> interstitial;
+        if (c.rewarded) {
+            rewarded = ShowRewarded(closed, earned);
+        } else {
+            interstitial = house->CreateInterstitialAd("unit");
+            interstitial->OnAdClosed.Add([&closed] { ++closed; });
+            interstitial->Load({});
+            Run(1);
+            interstitial->Show();
+            Frame();
+        }
+        ASSERT_NE(house->overlay(), HouseAds::Overlay::None);
+        Run(std::max(HouseAds::kRewardedCountdown, HouseAds::kInterstitialHeadlessSeconds) + 0.5);
+        EXPECT_EQ(house->overlay() == HouseAds::Overlay::None, c.closes);
+        EXPECT_EQ(closed, c.closes ? 1 : 0);
+        EXPECT_EQ(earned, c.earned);
+    }
 }
 
 class HouseAdsDrawTest : public OverlayInputTest {

@@ -589,13 +589,8 @@ void HouseAds::Pump() {
             overlay_.reset();  // the advertisement went away with its screen
         } else if (overlay_->resolve) {
             CloseOverlay(*overlay_->resolve == RewardedOutcome::Watched);
-        } else if (Application::isHeadless()) {
-            // Nobody can click: a rewarded ad runs its countdown and counts
-            // as watched, an interstitial closes after a moment.
-            if (overlay_->format == Overlay::Rewarded && CountdownDone()) CloseOverlay(true);
-            else if (overlay_->format == Overlay::Interstitial &&
-                     now >= overlay_->shownAt + kInterstitialHeadlessSeconds - 1e-9)
-                CloseOverlay(false);
+        } else {
+            Unanswered(now);
         }
     }
     queue_.Deliver();
@@ -617,13 +612,18 @@ std::shared_ptr<AdService>& Slot() {
 }
 }  // namespace
 
+std::shared_ptr<HouseAds> MakeHouseAds() {
+    if (Application::isHeadless()) return std::make_shared<HeadlessHouseAds>();
+    return std::make_shared<HouseAds>();
+}
+
 AdService& Service() {
-    if (!Slot()) Slot() = std::make_shared<HouseAds>();
+    if (!Slot()) Slot() = MakeHouseAds();
     return *Slot();
 }
 
 void Install(std::shared_ptr<AdService> service) {
-    Slot() = service ? std::move(service) : std::make_shared<HouseAds>();
+    Slot() = service ? std::move(service) : MakeHouseAds();
 }
 
 std::shared_ptr<HouseAds> House() {

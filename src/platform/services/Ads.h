@@ -10,8 +10,17 @@
 // banner strip at the top of the view that says plainly that it is a demo,
 // and full-screen overlays for rewarded and interstitial advertisements.
 // Loads take a short moment of game clock. Headless runs cannot click, so
-// their outcomes are scripted (SetNextRewardedOutcome); unscripted, a
-// headless rewarded advertisement is watched to the end.
+// they run HeadlessHouseAds (services/headless/), whose outcomes are
+// scripted (SetNextRewardedOutcome); unscripted, a headless rewarded
+// advertisement is watched to the end.
+//
+// What each platform's house service does with a full-screen advertisement
+// nobody has scripted:
+// - desktop and browser: it stays up until the player closes it (its close
+//   button, its main button once shown, Enter, the back key);
+// - headless: nobody can click, so a rewarded advertisement runs its
+//   countdown and counts as watched, an interstitial closes after
+//   kInterstitialHeadlessSeconds.
 #include <SDL.h>
 
 #include <array>
@@ -253,6 +262,15 @@ public:
     bool OpenOverlay(Overlay format, std::weak_ptr<const void> owner, std::function<void(bool watched)> finish,
                      std::string& whyNot);
 
+protected:
+    // Each pump, for an overlay that is up, neither scripted nor gone with
+    // its owner: the player answers it here, so nothing happens.
+    virtual void Unanswered(double now) { (void)now; }
+    void CloseOverlay(bool watched);
+    bool CountdownDone() const;
+    // Game-clock time the overlay up came on screen.
+    double overlayShownAt() const { return overlay_ ? overlay_->shownAt : 0; }
+
 private:
     struct OverlayState {
         Overlay format = Overlay::None;
@@ -262,8 +280,6 @@ private:
         std::optional<RewardedOutcome> resolve;  // scripted end, applied at the next pump
     };
     struct Graphics;
-    void CloseOverlay(bool watched);
-    bool CountdownDone() const;
     void Track(std::weak_ptr<HouseAdObject> object);
     Graphics& graphics();
 
@@ -282,8 +298,16 @@ private:
     int bannerDrawer_ = 0, overlayDrawer_ = 0;
 };
 
+// The house ads of a headless run: nobody can click (see above).
+class HeadlessHouseAds final : public HouseAds {
+protected:
+    void Unanswered(double now) override;
+};
+
 // The service the game uses: house ads unless another was installed.
 namespace Ads {
+// A fresh house service: the headless one in a headless run.
+std::shared_ptr<HouseAds> MakeHouseAds();
 AdService& Service();
 // Replaces the service (null: a fresh house service). Advertisements made
 // by the old one stop receiving events.
