@@ -1,7 +1,8 @@
 // What every platform's movie shares: the driver, cancelling, finishing.
 // What differs (Play, Tick, the decoder) is each platform's own, in a file
-// of its own: media/desktop/DesktopMovie.cpp (FFmpeg; also headless runs)
-// and web/WebMovie.cpp (the page's video).
+// of its own: media/desktop/DesktopMovie.cpp (FFmpeg),
+// media/desktop/HeadlessMovie.cpp (the desktop build's headless runs) and
+// web/WebMovie.cpp (the page's video).
 #include "platform/media/Movie.h"
 
 #include <filesystem>
@@ -38,20 +39,15 @@ bool AnyInputStarted() {
 // Drives playback from the frame loop; its object lives as long as the movie.
 class MoviePlayback : public Component {
 public:
-    void Update() override { MoviePlayer::Main().Tick(); }
+    MoviePlayer* player = nullptr;
+    void Update() override { player->Tick(); }
     void OnDestroy() override {
         // The world went away under a playing movie (quit or restart).
-        MoviePlayer& player = MoviePlayer::Main();
-        if (player.driverObject_.RawPointer() != &object()) return;
-        player.driverObject_.Reset();
-        if (player.IsPlaying()) player.Finish(true);
+        if (player->driverObject_.RawPointer() != &object()) return;
+        player->driverObject_.Reset();
+        if (player->IsPlaying()) player->Finish(true);
     }
 };
-
-MoviePlayer& MoviePlayer::Main() {
-    static MoviePlayer player;
-    return player;
-}
 
 bool MoviePlayer::CancelRequested() const {
     return mode_ != MovieControlMode::Full && mode_ != MovieControlMode::Hidden && AnyInputStarted();
@@ -69,7 +65,6 @@ std::optional<std::filesystem::path> MoviePlayer::Prepare(const std::string& pat
         Log::Warning("Movie not found : " + path);
         return std::nullopt;
     }
-    headless_ = Application::isHeadless();
     background_ = background;
     mode_ = mode;
     return file;
@@ -78,7 +73,7 @@ std::optional<std::filesystem::path> MoviePlayer::Prepare(const std::string& pat
 void MoviePlayer::StartDriver() {
     Ref<Object> driver = Object::Create("MoviePlayback");
     driver->hideFlags = HideAndDontSave;
-    driver->AddComponent<MoviePlayback>();
+    driver->AddComponent<MoviePlayback>()->player = this;
     driverObject_ = driver;
 }
 
@@ -94,15 +89,15 @@ void MoviePlayer::Finish(bool canceled) {
     if (drawerId_) Renderer::Main().RemoveDrawer(drawerId_);
     drawerId_ = 0;
     ReleaseDecoder();
-    drawnOnlyFile_.clear();
     if (driverObject_) Object::Destroy(driverObject_);
     driverObject_.Reset();
     Log::Info(canceled ? "Movie canceled" : "Movie ended");
 }
 
 Sequence PlayFullScreenMovie(std::string path, Color background, MovieControlMode mode) {
-    if (!MoviePlayer::Main().Play(path, background, mode)) co_return;
-    co_await WaitUntil([] { return !MoviePlayer::Main().IsPlaying(); });
+    MoviePlayer* player = &MoviePlayer::Main();
+    if (!player->Play(path, background, mode)) co_return;
+    co_await WaitUntil([player] { return !player->IsPlaying(); });
 }
 
 }  // namespace platform

@@ -6,13 +6,17 @@
 // sequence waits for the end with PlayFullScreenMovie.
 //
 // What every platform's Play and Tick do (media/desktop/ and web/, one
-// file each): Play finds the file through Prepare, sets duration_, starts
+// file each, and the desktop build's headless player beside its own in
+// media/desktop/): Play finds the file through Prepare, sets duration_, starts
 // the driver and logs "Movie play : " + path, or logs why and returns false
 // with nothing playing; Tick finishes the movie (Finish) when it is
 // cancelled, when it has ended, and at the latest when its duration has
-// passed. Headless runs decode nothing: playback lasts the container's
-// duration on the game clock (0 s when the file cannot be read). In the
-// browser the page's video plays it.
+// passed.
+// - desktop: FFmpeg decodes it, paced by the real clock;
+// - headless: nothing is decoded to play it: playback lasts the container's
+//   duration on the game clock (0 s when the file cannot be read), and only
+//   a frame that is drawn (a screenshot) is decoded;
+// - browser: the page's video plays it.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -28,13 +32,14 @@ enum class MovieControlMode { Full, Minimal, CancelOnInput, Hidden };
 
 class MoviePlayer {
 public:
+    // The build's player, or the headless one in a headless run.
     static MoviePlayer& Main();
     MoviePlayer();
-    ~MoviePlayer();
+    virtual ~MoviePlayer();
 
     // Starts playing path (a file name under the resource root). False with a
     // log line when the file is missing or cannot be decoded; nothing plays.
-    bool Play(const std::string& path, Color background, MovieControlMode mode);
+    virtual bool Play(const std::string& path, Color background, MovieControlMode mode);
     void Stop();
     bool IsPlaying() const;
     bool WasCanceled() const { return canceled_; }
@@ -46,11 +51,11 @@ public:
     static double ProbeDuration(const std::string& file);
 
     // Called each frame by the playback driver.
-    void Tick();
+    virtual void Tick();
 
     struct Decoder;
 
-private:
+protected:
     friend class MoviePlayback;
     void Finish(bool canceled);
     bool CancelRequested() const;
@@ -58,16 +63,13 @@ private:
     // is missing); then the object whose frames drive playback.
     std::optional<std::filesystem::path> Prepare(const std::string& path, Color background, MovieControlMode mode);
     void StartDriver();
-    void ReleaseDecoder();
+    virtual void ReleaseDecoder();
     // The browser's video has ended, failed or outlasted its length.
     bool OverInBrowser();
 
     std::unique_ptr<Decoder> decoder_;
-    // Headless: the file, decoded only when a frame is drawn (a screenshot).
-    std::string drawnOnlyFile_;
     bool playing_ = false;
     bool canceled_ = false;
-    bool headless_ = false;
     bool canceledWhileHeld_ = false;  // a touch while the end waited for pieces
     double duration_ = 0;
     double startTime_ = 0;

@@ -33,6 +33,11 @@ struct MoviePlayer::Decoder {
     ~Decoder() { vosket_page_movie_stop(); }
 };
 
+MoviePlayer& MoviePlayer::Main() {
+    static MoviePlayer player;
+    return player;
+}
+
 MoviePlayer::MoviePlayer() = default;
 MoviePlayer::~MoviePlayer() = default;
 
