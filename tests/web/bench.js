@@ -37,7 +37,7 @@ const GAME = process.env.VOSKET_GAME || path.resolve(__dirname, '../../build/vos
 const FIGURES = path.resolve(__dirname, '../../docs/figures.md');
 const MB = 1e6;
 const TARGETS = {
-  bytesBeforeStage: 12 * MB, wasmBytes: 6 * MB, stageMs: 3000, memoryBytes: 256 * MB,
+  bytesBeforeStage: 2 * MB, wasmBytes: 6 * MB, stageMs: 3000, memoryBytes: 256 * MB,
   fps: 45, cpuRatio: 5, throttledFrameMedianMs: 16, lighthouse: 100,
 };
 // The video's loop: two seconds of the loaded stage at 30 frames a second.
@@ -55,8 +55,10 @@ const mb = (b) => (b / MB).toFixed(2) + ' MB';
 
 const TICKS = Number(execFileSync('getconf', ['CLK_TCK']).toString().trim()) || 100;
 
-// User and system time (seconds) of the process `root` and all below it.
-function treeCpuSeconds(root) {
+// User and system time (seconds) of each process of the tree under `root`
+// (the root included), keyed by pid and start time so that a reused pid is
+// a new process.
+function treeCpu(root) {
   const parent = new Map();
   const cpu = new Map();
   for (const name of fs.readdirSync('/proc')) {
@@ -66,26 +68,46 @@ function treeCpuSeconds(root) {
     // The command may hold spaces and parentheses: the fields follow the last ')'.
     const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
     parent.set(Number(name), Number(fields[1]));
-    cpu.set(Number(name), (Number(fields[11]) + Number(fields[12])) / TICKS);
+    cpu.set(Number(name), { key: name + '@' + fields[19], seconds: (Number(fields[11]) + Number(fields[12])) / TICKS });
   }
   const inTree = (pid) => {
     for (let p = pid, hops = 0; p > 1 && hops < 64; p = parent.get(p), ++hops) if (p === root) return true;
     return false;
   };
-  let total = 0;
-  for (const [pid, seconds] of cpu) if (inTree(pid)) total += seconds;
-  return total;
+  const tree = new Map();
+  for (const [pid, c] of cpu) if (inTree(pid)) tree.set(c.key, c.seconds);
+  return tree;
 }
 
 // The browser's CPU over `seconds` of what the page does, in per cent of
-// one core, with what `during` measured meanwhile.
+// one core, with what `during` measured meanwhile. The tree is sampled every
+// SAMPLE_MS: a process there at the first sample counts from its time then, one
+// that starts later counts its whole time, and one that ends counts up to its
+// last sample (so the time of a process that ends within one sample is lost,
+// at most SAMPLE_MS of it).
+const SAMPLE_MS = 250;
 async function cpuWhile(browserPid, seconds, during) {
-  const c0 = treeCpuSeconds(browserPid);
+  const first = treeCpu(browserPid);
+  const last = new Map(first);
+  const sample = () => { for (const [key, s] of treeCpu(browserPid)) last.set(key, s); };
+  const timer = setInterval(sample, SAMPLE_MS);
   const t0 = process.hrtime.bigint();
-  const result = await during(seconds);
+  let result;
+  try {
+    result = await during(seconds);
+  } finally {
+    clearInterval(timer);
+  }
+  sample();
   const wall = Number(process.hrtime.bigint() - t0) / 1e9;
-  return { cpuPct: ((treeCpuSeconds(browserPid) - c0) / wall) * 100, wall, ...result };
+  let used = 0;
+  for (const [key, s] of last) used += s - (first.get(key) || 0);
+  return { cpuPct: (used / wall) * 100, wall, processes: last.size, ...result };
 }
+
+// A CPU figure is a measurement only if the browser did some work and no more
+// than every core could do.
+const plausibleCpu = (pct) => Number.isFinite(pct) && pct > 0 && pct <= os.cpus().length * 100 * 1.05;
 
 // ---- the game's loaded stage ----
 
@@ -253,14 +275,15 @@ async function main() {
       host.server.close();
     }
 
-    const ratio = game.cpuPct / played.cpuPct;
+    const cpuOk = plausibleCpu(game.cpuPct) && plausibleCpu(played.cpuPct);
+    const ratio = cpuOk ? game.cpuPct / played.cpuPct : NaN;
     row('the loaded stage at ' + canvas + ': frames a second', game.fps.toFixed(1), '≥ ' + TARGETS.fps, game.fps >= TARGETS.fps);
     row('  the browser\'s main thread per frame (all its work)', game.mainMsPerFrame.toFixed(1) + ' ms');
     row('  the game\'s own frame time, median (90th percentile)', median(game.gameMs).toFixed(1) + ' ms (' + pct(game.gameMs, 0.9).toFixed(1) + ' ms)');
-    row('  the whole browser\'s CPU (100 % = one core)', game.cpuPct.toFixed(0) + ' %');
+    row('  the whole browser\'s CPU (100 % = one core)', game.cpuPct.toFixed(0) + ' %', '> 0 %, ≤ every core', plausibleCpu(game.cpuPct));
     row('the same fire as a ' + VIDEO_FPS + ' fps ' + played.size + ' video loop (' + video.file.split('.').pop() + ', ' + mb(video.bytes) + '): the browser\'s CPU',
-      played.cpuPct.toFixed(0) + ' % at ' + played.fps.toFixed(0) + ' fps');
-    row('  the game\'s CPU against the video\'s', ratio.toFixed(1) + '×', '≤ ' + TARGETS.cpuRatio + '×', ratio <= TARGETS.cpuRatio);
+      played.cpuPct.toFixed(0) + ' % at ' + played.fps.toFixed(0) + ' fps', '> 0 %, ≤ every core', plausibleCpu(played.cpuPct));
+    row('  the game\'s CPU against the video\'s', (cpuOk ? ratio.toFixed(1) + '×' : 'no figure'), '≤ ' + TARGETS.cpuRatio + '×', cpuOk && ratio <= TARGETS.cpuRatio);
     row('the loaded stage with the CPU throttled 4×: the game\'s own frame time, median', median(throttled.gameMs).toFixed(1) + ' ms at ' + throttled.fps.toFixed(1) + ' fps',
       '≤ ' + TARGETS.throttledFrameMedianMs + ' ms', median(throttled.gameMs) <= TARGETS.throttledFrameMedianMs);
     row('JS heap + wasm memory on the loaded stage', mb(jsHeap + wasmMemory), '≤ ' + mb(TARGETS.memoryBytes), jsHeap + wasmMemory <= TARGETS.memoryBytes);
