@@ -3,11 +3,13 @@
 shows, one set of faces for every start and one more for each language that
 writes in Chinese characters, kana or hangul:
 
-    OUT/base/<face>    the faces every start may need (all but the Japanese
-                       and Traditional Chinese ones), with the characters of
-                       every text that is not in one of those languages (the
-                       templates, the game's fixed Korean texts, every
-                       language's name, printable ASCII)
+    OUT/base/<face>    the faces every start may need, with the characters of
+                       every text that is not in one of the languages below
+                       (the templates, the game's fixed Korean texts, every
+                       language's name, printable ASCII); the Japanese and
+                       Traditional Chinese faces carry only their language's
+                       own name, so that the language list draws each name in
+                       its own forms whatever faces the player's language has
     OUT/<lang>/<face>  the face that language's Chinese characters take
                        (ja, ko, zh-Hans, zh-Hant), with the base characters
                        and that language's texts
@@ -47,7 +49,8 @@ for weight in ("Regular", "Bold"):
 ALWAYS = {chr(c) for c in range(0x20, 0x7F)} | {"\ufffd", "\u00a0", "\u3000"}
 # Outside their own languages Chinese characters take the Simplified forms
 # and hangul the Korean face: the Japanese and Traditional faces serve only
-# their own languages, and come with them.
+# their own languages, and come with them (the start has them only for the
+# language's own name).
 BASE_SKIPS = {"Noto Sans CJK JP", "Noto Sans CJK TC"}
 # Letters of the alphabetic scripts (Latin beyond Latin-1, its marks,
 # Cyrillic, Thai, Vietnamese): their runs take Noto Sans or Noto Sans Thai,
@@ -109,6 +112,24 @@ def shown_characters(root: Path) -> tuple:
     return base, {lang: chars for lang, chars in by_language.items() if lang in OWN_FACE}
 
 
+def language_names(root: Path) -> dict:
+    """Each language's name in its own tongue (the string table's rows from
+    STRING_LANGUAGE_NAME_FIRST on, in the order of its language column)."""
+    first = re.search(r"STRING_LANGUAGE_NAME_FIRST\s*=\s*(\d+)", (root / "src/game/Define.h").read_text(encoding="utf-8"))
+    table = ET.parse(root / "resources/Table/StringTable.xml").getroot()
+    languages = [t.strip() for c in table.iter("colum") if c.get("name") == "language" for t in (c.text or "").split(",")]
+    names = {}
+    if not first:
+        return names
+    for row in table.iter("row"):
+        index = int((row.findtext("Index") or "-1").strip())
+        own = index - int(first.group(1))
+        values = row.findall("language/value")
+        if 0 <= own < len(languages) and own < len(values):
+            names[languages[own]] = values[own].text or ""
+    return names
+
+
 def cjk_only(chars: set) -> set:
     return {c for c in chars if not any(lo <= ord(c) < hi for lo, hi in ALPHABETIC)}
 
@@ -161,12 +182,22 @@ def main() -> int:
         if folder.is_dir():
             for stale in folder.iterdir():
                 stale.unlink()
+    names = language_names(root)
     covered = {"Regular": set(), "Bold": set()}
     for family, weight, path, index in FACES:
-        if family in BASE_SKIPS:
-            continue
         name = file_name(family, weight, path)
-        chars = cjk_only(base) if "CJK" in family else base
+        if family in BASE_SKIPS:
+            # The list's names are regular (a bold text takes the regular
+            # face of a family that has no bold one).
+            if weight != "Regular":
+                continue
+            own = [lang for lang, region in OWN_FACE.items() if family == f"Noto Sans CJK {region}"]
+            chars = cjk_only(set().union(*(shown(names.get(lang, "")) for lang in own)))
+            if not chars:
+                print(f"subset_fonts: no language name for {family}", file=sys.stderr)
+                return 1
+        else:
+            chars = cjk_only(base) if "CJK" in family else base
         covered[weight] |= subset_face(path, index, chars, out / "base" / name)
         print(f"subset_fonts: base/{name} {(out / 'base' / name).stat().st_size // 1024} KB")
     for lang, region in OWN_FACE.items():

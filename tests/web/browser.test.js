@@ -598,9 +598,17 @@ test('a new player speaks the first of the browser\'s languages the game has', a
       Object.defineProperty(navigator, 'languages', { get: () => list });
     }, languages));
     try {
+      const lines = [];
+      page.on('console', (m) => lines.push(m.text()));
       await page.goto(url, { waitUntil: 'load' });
       await page.evaluate(() => window.vosket.ready);
       assert.equal((await S.dump(page)).language, expected, languages.join(','));
+      // Its own faces come, also where the start has a face of that name (Korean).
+      if (expected !== 'en') {
+        const end = Date.now() + 20000;
+        while (!lines.some((l) => l.includes('Piece arrived : fonts-' + expected)) && Date.now() < end) await S.sleep(100);
+        assert.ok(lines.some((l) => l.includes('Piece arrived : fonts-' + expected)), lines.join('\n'));
+      }
     } finally {
       await context.close();
     }

@@ -5,7 +5,6 @@
 // game's wishes go to the page: a piece wanted now is fetched next and a short note says what
 // the game waits for; a piece for a later start is fetched ahead and kept.
 #ifdef __EMSCRIPTEN__
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -22,10 +21,10 @@ void WebBackend::LoadPieces() {
     std::ostringstream text;
     text << in.rdbuf();
     Pieces& pieces = Pieces::Main();
-    const size_t pending = pieces.AddIndex(text.str(), [](const std::string& file) {
-        std::error_code ec;
-        return std::filesystem::is_regular_file(file, ec);
-    });
+    // Every file listed is pending, also one the start pack carries too: a
+    // language's faces come over the start's faces of the same name (which
+    // hold only what every start shows).
+    const size_t pending = pieces.AddIndex(text.str(), nullptr);
     Log::Info("Pieces still to arrive : " + std::to_string(pending) + " files");
     pieces.SetHostHook(
         [](const std::string& piece, bool now) { vosket_page_piece_wanted(piece.c_str(), now ? 1 : 0); });
