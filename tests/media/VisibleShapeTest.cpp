@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/media/Renderer.h"
+#include "platform/media/SoftTarget.h"
 #include "platform/media/Texture.h"
 #include "platform/ui/Graphic.h"
 
@@ -74,7 +75,15 @@ TEST(VisibleShape, HoldsEveryTexelThatShowsAndLittleElse) {
              return dx * dx + dy * dy < 1 ? 255 : 0;
          },
          false, 0.9},
-        {"one texel in a corner", 32, 32, [](int x, int y) { return x == 31 && y == 0 ? 1 : 0; }, false, 0.01},
+        {"one texel in a corner", 32, 32, [](int x, int y) { return x == 31 && y == 0 ? 3 : 0; }, false, 0.01},
+        // A soft glow's long tail, too faint to move a pixel by more than
+        // a level or two, is left out; its core is kept.
+        {"a core in a faint tail", 64, 64,
+         [](int x, int y) {
+             const double r2 = (x - 31.5) * (x - 31.5) + (y - 31.5) * (y - 31.5);
+             return r2 < 8 * 8 ? 200 : 1 + (x + y) % SoftImage::kFaintAlpha;
+         },
+         false, 0.1},
         {"a diagonal line", 40, 40, [](int x, int y) { return x == y ? 255 : 0; }, false, 0.3},
         {"the lower half", 20, 20, [](int, int y) { return y >= 10 ? 128 : 0; }, false, 0.6},
     };
@@ -90,7 +99,7 @@ TEST(VisibleShape, HoldsEveryTexelThatShowsAndLittleElse) {
         // Every corner of every texel that shows is inside.
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w; ++x) {
-                if (c.alpha(x, y) == 0) continue;
+                if (c.alpha(x, y) <= SoftImage::kFaintAlpha) continue;
                 for (int cy = 0; cy <= 1; ++cy)
                     for (int cx = 0; cx <= 1; ++cx)
                         ASSERT_TRUE(Inside(shape, (x + cx) / static_cast<double>(c.w), (y + cy) / static_cast<double>(c.h)))

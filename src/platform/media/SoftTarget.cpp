@@ -208,7 +208,7 @@ std::shared_ptr<SoftImage> SoftImage::FromSurface(SDL_Surface* s) {
             const uint8_t* p = row + x * 4;
             out[x] = Premultiply(p[0], p[1], p[2], p[3]);
             opaque = opaque && p[3] == 255;
-            if (p[3] != 0) {
+            if (p[3] > SoftImage::kFaintAlpha) {
                 SoftImage::Span& r = rows[static_cast<size_t>(y)];
                 if (r.x1 == 0) r.x0 = x;
                 r.x1 = x + 1;

@@ -26,7 +26,12 @@ struct SoftImage {
     std::vector<uint32_t> px;
     uint64_t id = 0;
     bool opaque = false;  // every pixel has full alpha
-    // The texels that are not fully clear: x0 <= x < x1, y0 <= y < y1
+    // A texel this faint or fainter counts as clear when the part of an
+    // image that shows is found: blended or added at full colour it moves a
+    // pixel by at most this many levels (the long tails of soft glows and
+    // dots, which would otherwise be walked across most of the screen).
+    static constexpr uint8_t kFaintAlpha = 2;
+    // The texels that are not faint: x0 <= x < x1, y0 <= y < y1
     // (all 0 when every texel is clear).
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     // The same for each row: x0 <= x < x1 (x0 == x1 when the row is clear).

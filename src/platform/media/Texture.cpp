@@ -305,7 +305,7 @@ VisibleShape VisibleShape::Of(SDL_Surface* s) {
     SDL_Surface* rgba = s->format->format == SDL_PIXELFORMAT_RGBA32 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return shape;
     const int w = rgba->w, h = rgba->h;
-    // Each row's first and last texel that is not clear bound the shape.
+    // Each row's first and last texel that is not faint bound the shape.
     double uMin = 1e9, uMax = -1e9, vMin = 1e9, vMax = -1e9, sMin = 1e9, sMax = -1e9, dMin = 1e9, dMax = -1e9;
     bool any = false, clear = false;
     if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
@@ -313,7 +313,7 @@ VisibleShape VisibleShape::Of(SDL_Surface* s) {
         const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
         int first = -1, last = -1;
         for (int x = 0; x < w; ++x)
-            if (row[x * 4 + 3] != 0) {
+            if (row[x * 4 + 3] > SoftImage::kFaintAlpha) {
                 if (first < 0) first = x;
                 last = x;
             } else {
