@@ -58,6 +58,15 @@ protected:
     bool TagShown(int n) const {
         return Active("btn_slot_del_" + std::to_string(n)) && Active("txt_slot_name_" + std::to_string(n));
     }
+    // The middle of the stone ring, where a tap lands on the fire.
+    platform::Vec2 FireCentre() const {
+        Object* pit = Control("StoneRing");
+        EXPECT_NE(pit, nullptr);
+        if (!pit) return {};
+        platform::Vec2 corners[4];
+        platform::RectLayout::GetWorldCorners(*pit, corners);
+        return (corners[0] + corners[2]) * 0.5f;
+    }
     // The item that stands in slot n, placed as a purchase places it.
     void Place(int slot) {
         for (int row = 21; row <= 28; ++row) {
@@ -256,11 +265,7 @@ TEST_F(StageView, ATapOnTheOutFireOpensTheGameEndAgain) {
         UIMgr::Instance().CloseAllPopup();
         app.Frames(2);
     };
-    Object* pit = Control("StoneRing");
-    ASSERT_NE(pit, nullptr);
-    platform::Vec2 corners[4];
-    platform::RectLayout::GetWorldCorners(*pit, corners);
-    const platform::Vec2 onFire = (corners[0] + corners[2]) * 0.5f;
+    const platform::Vec2 onFire = FireCentre();
     const platform::Vec2 inTheSky{onFire.x, onFire.y + 500};
 
     tap(onFire);
@@ -338,11 +343,7 @@ TEST_F(StageView, AGameEndThatOpensByItselfTakesNoTouchMeantForWhatWasUnderIt) {
     app.Frames(2);
 
     // Asked for: no hold.
-    Object* pit = Control("StoneRing");
-    ASSERT_NE(pit, nullptr);
-    platform::Vec2 corners[4];
-    platform::RectLayout::GetWorldCorners(*pit, corners);
-    tap((corners[0] + corners[2]) * 0.5f);
+    tap(FireCentre());
     ASSERT_TRUE(gameEnd());
     EXPECT_FALSE(gameEnd()->HoldsTouches());
     tap(close);
