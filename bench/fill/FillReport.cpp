@@ -69,8 +69,11 @@ PathFigures Measure(testing_support::LoadedStage& stage, int frames, const std::
     PathFigures f;
     platform::SoftTarget* soft = platform::SoftTarget::For(stage.backend().Renderer());
     if (soft && tally) soft->SetCaching(false);
-    // Two frames first: the art of this path is made on its first draws.
-    for (int i = 0; i < 2; ++i) {
+    // Two seconds first: the art of this path is made on its first draws,
+    // and the fire has crossed into its grade's look (the sky's glow fades
+    // in over the first 36 frames, and is part of the kept picture once it
+    // holds still).
+    for (int i = 0; i < 120; ++i) {
         e.RunFrame();
         e.RenderNow();
     }
