@@ -73,10 +73,15 @@ bench: build
 # A day of game clock at a 0.1 s step with play throughout; prints the
 # counts every simulated hour and fails when one grows after warm-up.
 SOAK_SECONDS ?= 86400
-SOAK_DATA ?= /tmp/vosket-soak
+# Each run plays in a folder of its own, removed when the run passes and
+# kept (its log and standard error) when it fails.
 soak: build
-	@rm -rf $(SOAK_DATA) && mkdir -p $(SOAK_DATA)
-	./$(BUILD)/bench/vosket_probe --every 3600 --flat --rich --play 10:$(SOAK_SECONDS):1800 -- --headless --dt 0.1 --seconds $(SOAK_SECONDS) --data-dir $(SOAK_DATA) --log $(SOAK_DATA)/run.log 2>$(SOAK_DATA)/stderr.txt
+	@run="$$(mktemp -d)" && mkdir "$$run/data" && \
+	if ./$(BUILD)/bench/vosket_probe --every 3600 --flat --rich --play 10:$(SOAK_SECONDS):1800 -- --headless --dt 0.1 --seconds $(SOAK_SECONDS) --data-dir "$$run/data" --log "$$run/run.log" 2>"$$run/stderr.txt"; then \
+		rm -rf "$$run"; \
+	else \
+		echo "soak failed; its log and standard error are kept in $$run"; exit 1; \
+	fi
 
 # The file-reader fuzzers, FUZZ_SECONDS each; fails when one finds a crash
 # (the input is left in $(FUZZ_BUILD)/crashes/).
