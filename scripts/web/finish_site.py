@@ -26,7 +26,7 @@ NIGHT_DEEP = "#0d1030"
 NIGHT_HIGH = "#2a2050"
 # Fetched before the stage: what the page needs to start the game (a player
 # of a language with a face of its own fetches that piece too).
-START_FILES = ("index.html", "logo.jpg", "store.js", "page.js", "pieces.json", "logo.mp4", "vosket.js", "vosket.wasm", "vosket.data",
+START_FILES = ("index.html", "logo.jpg", "words.js", "store.js", "page.js", "pieces.json", "logo.mp4", "vosket.js", "vosket.wasm", "vosket.data",
                "manifest.webmanifest", "icons/icon-192.png")
 BUDGET_TOTAL = 2 * 1000 * 1000
 BUDGET_WASM = 6 * 1000 * 1000

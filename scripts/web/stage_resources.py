@@ -58,19 +58,20 @@ POSTER_SECONDS = 2.6
 # itself comes sooner by), the fire's sound as soon as it is lit, the music (the stage's own track is asked for when it
 # plays), the big fire, the rain and its thunder (the first weather draw
 # comes after three minutes of play), a burning photo's sound. (name, note,
-# files under resources/)
+# files under resources/; the note names what the page says while the game
+# waits for the piece, "fetching.<note>" in site/words.js)
 LATER = [
-    ("night", "the sound of the night", ["Sounds/SoundEffects/Nature_Normal.ogg"]),
-    ("fire-small", "the sound of the fire", ["Sounds/SoundEffects/Bonfire_Small.ogg"]),
-    ("music-1", "the music", ["Sounds/BGM/Campfire_Night_01.ogg"]),
-    ("music-2", "the music", ["Sounds/BGM/Campfire_Night_02.ogg"]),
-    ("music-3", "the music", ["Sounds/BGM/Campfire_Night_03.ogg"]),
-    ("fire-big", "the sound of the fire", ["Sounds/SoundEffects/Bonfire_Big.ogg"]),
-    ("rain", "the rain", ["Sounds/SoundEffects/Rain_Loop.ogg", "Sounds/SoundEffects/Lightning_Thunder.ogg",
+    ("night", "night", ["Sounds/SoundEffects/Nature_Normal.ogg"]),
+    ("fire-small", "fire", ["Sounds/SoundEffects/Bonfire_Small.ogg"]),
+    ("music-1", "music", ["Sounds/BGM/Campfire_Night_01.ogg"]),
+    ("music-2", "music", ["Sounds/BGM/Campfire_Night_02.ogg"]),
+    ("music-3", "music", ["Sounds/BGM/Campfire_Night_03.ogg"]),
+    ("fire-big", "fire", ["Sounds/SoundEffects/Bonfire_Big.ogg"]),
+    ("rain", "rain", ["Sounds/SoundEffects/Rain_Loop.ogg", "Sounds/SoundEffects/Lightning_Thunder.ogg",
                           "Sounds/SoundEffects/Thunder.ogg"]),
-    ("photo", "the sound of the burning photo", ["Sounds/SoundEffects/UI_Photo_Burn.ogg"]),
+    ("photo", "photo", ["Sounds/SoundEffects/UI_Photo_Burn.ogg"]),
 ]
-FONT_NOTE = "the letters of the language"
+FONT_NOTE = "letters"
 
 
 def digest(path: Path) -> str:

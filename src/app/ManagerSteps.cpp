@@ -3,6 +3,7 @@
 #include "ad/ADMgr.h"
 #include "effect/EffectMgr.h"
 #include "game/GameMgr.h"
+#include "platform/host/Host.h"
 #include "platform/ui/Text.h"
 #include "scene/SceneMgr.h"
 #include "sound/SoundMgr.h"
@@ -45,8 +46,10 @@ const std::vector<ManagerStep>& StartupManagerSteps() {
              game.SetHideFlags(platform::HideNone);
              game.LoadData();
              game.InitShopItem();
-             // Han characters take the forms of the language the game runs in.
+             // Han characters take the forms of the language the game runs in,
+             // and the page around the browser's game speaks it too.
              platform::FontLibrary::Main().SetPreferredLanguage(DEFINE::FontLanguage(game.Language()));
+             platform::Host::SpeaksLanguage(GameMgr::LanguageTag(game.Language()), true);
              return true;
          }},
         {11, "UIMgr", "GameApp Awake() - UIMgr Load Files fail!",

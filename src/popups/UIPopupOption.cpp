@@ -3,6 +3,7 @@
 #include "game/GameMgr.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/host/Host.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Text.h"
@@ -136,8 +137,10 @@ void UIPopupOption::DropdownLanguageValueChange(int nValue) {
     game.SetLanguage(static_cast<eLanguage>(nValue));
     game.SaveLang();
     game.SetLanguage(running);
-    // The choice applies at the next start, which must have its faces.
+    // The choice applies at the next start, which must have its faces (and
+    // whose page speaks it from its loading screen on).
     platform::FontLibrary::Main().PrepareLanguage(FontLanguage(static_cast<eLanguage>(nValue)));
+    platform::Host::SpeaksLanguage(GameMgr::LanguageTag(static_cast<eLanguage>(nValue)), false);
 }
 
 void UIPopupOption::OnDeveloperClick() {

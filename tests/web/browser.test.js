@@ -640,7 +640,8 @@ test('a piece the game needs before it has arrived is waited for with a note, an
       const n = document.getElementById('piece-note');
       return n.hidden ? null : n.textContent;
     });
-    assert.match(note || '', /letters/);
+    // In the player's language, as everything the page says.
+    assert.equal(note, 'この言語の文字を読み込んでいます…');
     held[0].continue();
     const stage = await S.waitForState(page, (s) => s.scene === 'STAGE', 20000, 'the stage once the piece came');
     assert.equal(stage.language, 'ja');
@@ -648,7 +649,7 @@ test('a piece the game needs before it has arrived is waited for with a note, an
     assert.doesNotMatch(await page.evaluate(() => {
       const n = document.getElementById('piece-note');
       return n.hidden ? '' : n.textContent;
-    }), /letters/);
+    }), /文字/);
     assert.ok(lines.some((l) => l.includes('Piece arrived : fonts-ja')), lines.join('\n'));
     assert.ok(!lines.some((l) => /FAILED|ERROR/.test(l)), lines.join('\n'));
   } finally {
@@ -685,6 +686,41 @@ test('a phone held sideways is told to turn upright, in its language; upright or
     } finally {
       await context.close();
     }
+  }
+});
+
+test('the page speaks the game\'s language: the browser\'s for a new player, then the one the game runs in, and one picked in Options from the next start', async () => {
+  const { context, page } = await freshPage((p) => p.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, 'languages', { get: () => ['ru-RU', 'en'] });
+  }));
+  const cdp = await page.createCDPSession();
+  const said = () => page.evaluate(() => ({
+    lang: document.documentElement.lang,
+    loading: document.getElementById('loading-text').textContent,
+    kept: localStorage.getItem('vosket-language'),
+  }));
+  try {
+    await page.goto(url, { waitUntil: 'load' });
+    assert.deepEqual(await said(), { lang: 'ru', loading: 'Разжигаем костёр…', kept: null });
+    await page.evaluate(() => window.vosket.ready);
+    await S.waitForState(page, (s) => s.scene === 'STAGE' && s.popups.length === 0, 40000, 'the stage');
+    assert.equal((await said()).kept, 'ru', 'the game told the page its language');
+    // Japanese, picked in Options: the game and the page go on in Russian
+    // until the next start, whose page speaks Japanese from its first words.
+    await S.tapControl(page, cdp, 'btn_settings');
+    await S.waitForState(page, (s) => isOpen(s, 'UIPopupOption'), 5000, 'the options');
+    await S.sleep(600);
+    await S.tapControl(page, cdp, 'dropdown_language');
+    await S.sleep(600);
+    await S.tapControl(page, cdp, 'dropdown_language/Item 2');
+    await S.waitForState(page, (s) => s.prefs.Language === '2', 5000, 'Japanese saved for the next start');
+    assert.deepEqual(await said(), { lang: 'ru', loading: 'Разжигаем костёр…', kept: 'ja' });
+    await page.reload({ waitUntil: 'load' });
+    assert.deepEqual(await said(), { lang: 'ja', loading: 'たき火を起こしています…', kept: 'ja' });
+    await page.evaluate(() => window.vosket.ready);
+    assert.equal((await S.waitForState(page, (s) => s.scene === 'STAGE', 40000, 'the stage in Japanese')).language, 'ja');
+  } finally {
+    await context.close();
   }
 });
 

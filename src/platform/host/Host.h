@@ -37,6 +37,11 @@ bool ScriptedFromOutside();
 // process at once. The browser has no signals.
 void QuitOnSignals();
 
+// The language the game speaks, as a tag ("en", "zh-Hant"...): from now on
+// (now) or from the next start (picked in Options). The browser's page says
+// its own texts in it; the desktop has none.
+void SpeaksLanguage(const std::string& tag, bool now);
+
 // Runs frames until quit, or until the game clock passes maxSeconds or
 // maxFrames frames ran (0: no limit), then atQuit. The desktop returns
 // then; the browser hands the frames to its animation callback and never

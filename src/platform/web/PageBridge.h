@@ -51,6 +51,12 @@ int vosket_page_movie_state(void);
 // The movie is over (ended or canceled): the video goes.
 void vosket_page_movie_stop(void);
 
+// The language the game speaks, as its tag ("en", "ko", "ja", "zh-Hans",
+// "zh-Hant", "es", "ru", "pt", "th", "vi"): now (1: this start, and the next
+// ones) or from the next start (0: picked in Options). The page says its
+// own texts in it.
+void vosket_page_language(const char* tag, int now);
+
 // The game wants a piece that has not arrived (Pieces): now (1: it waits for
 // it, and the page says so until it comes) or for a later start (0: the page
 // may fetch it ahead). The page answers with vosket_web_piece_arrived.

@@ -18,6 +18,9 @@ mergeInto(LibraryManager.library, {
   vosket_page_save: function (bytes, size) {
     if (Module.vosketPage) Module.vosketPage.save(HEAPU8.slice(bytes, bytes + size));
   },
+  vosket_page_language: function (tag, now) {
+    if (Module.vosketPage && Module.vosketPage.language) Module.vosketPage.language(UTF8ToString(tag), !!now);
+  },
   vosket_page_keep_awake: function (on) {
     if (Module.vosketPage) Module.vosketPage.keepAwake(!!on);
   },

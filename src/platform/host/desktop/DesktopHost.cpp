@@ -30,6 +30,8 @@ void QuitOnSignals() {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
+void SpeaksLanguage(const std::string&, bool) {}
+
 void Run(Engine& engine, double maxSeconds, long long maxFrames, const std::function<void()>& atQuit) {
     engine.Run(maxSeconds, maxFrames);
     if (atQuit) atQuit();

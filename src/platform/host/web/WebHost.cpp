@@ -2,6 +2,7 @@
 // the page scripting the game at any moment, frames from the browser's
 // animation callback.
 #include "platform/host/Host.h"
+#include "platform/web/PageBridge.h"
 #include "platform/web/WebBackend.h"
 
 namespace platform::Host {
@@ -15,6 +16,8 @@ bool LocksDataFolder() { return false; }
 bool ScriptedFromOutside() { return true; }
 
 void QuitOnSignals() {}
+
+void SpeaksLanguage(const std::string& tag, bool now) { vosket_page_language(tag.c_str(), now ? 1 : 0); }
 
 void Run(Engine& engine, double, long long, const std::function<void()>& atQuit) {
     // Never returns.

@@ -6,6 +6,8 @@
 'use strict';
 (function () {
   const $ = (id) => document.getElementById(id);
+  // What the page says, in the player's language (words.js).
+  const say = (key, ...args) => VosketWords.say(key, ...args);
   const canvas = $('canvas');
   const DATA_DIR = '/vosket';
   const FILES = { script: 'vosket.js', wasm: 'vosket.wasm', data: 'vosket.data' };
@@ -40,7 +42,7 @@
     failed = true;
     $('loading').hidden = true;
     $('poster').hidden = true;
-    showNotice(text + '\nCheck the connection and try again.', 'Try again', retry);
+    showNotice(text + '\n' + say('checkAgain'), say('tryAgain'), retry);
     console.error('vosket: ' + text);
   }
 
@@ -65,7 +67,7 @@
   function gameLine(text) {
     console.warn(text);
     if (/^ERROR /.test(text) || /^(INFO|WARNING) FAILED /.test(text))
-      warn('load:' + text, 'Part of the game could not be loaded:\n' + text.replace(/^[A-Z]+ /, ''));
+      warn('load:' + text, say('partMissing') + '\n' + text.replace(/^[A-Z]+ /, ''));
   }
 
   // ---- fetching the game ----
@@ -96,7 +98,9 @@
   // its piece here and counts into it; the bar and the note of what the
   // page waits for read nothing else.
   const STALL_MS = 3000;
-  const LOADING_TEXT = $('loading-text').textContent;
+  $('loading-text').textContent = say('loading');
+  $('notice-button').textContent = say('tryAgain');
+  $('warning-button').textContent = say('ok');
   const progress = {
     pieces: new Map(),
     lastArrival: performance.now(),
@@ -139,9 +143,10 @@
       const waiting = [...this.pieces.values()].filter((p) => !p.done);
       const stalled = waiting.length > 0 && performance.now() - this.lastArrival >= STALL_MS;
       const mb = (b) => (b / 1e6).toFixed(1);
-      $('loading-text').textContent = !stalled ? LOADING_TEXT
-        : (navigator.onLine === false ? 'The network is gone; waiting for it to come back:\n' : 'Waiting for the network:\n') +
-          waiting.map((p) => p.name + ' (' + mb(p.received) + (p.size ? ' of ' + mb(p.size) : '') + ' MB so far)').join(', ');
+      $('loading-text').textContent = !stalled ? say('loading')
+        : say(navigator.onLine === false ? 'netGone' : 'waitNet') + '\n' +
+          waiting.map((p) => (p.size ? say('soFar', p.name, mb(p.received), mb(p.size)) : say('soFarOnly', p.name, mb(p.received))))
+            .join(', ');
     },
   };
   // The note of a stalled network is looked at while nothing arrives.
@@ -158,9 +163,9 @@
     try {
       response = await fetch(ofThisBuild(url), { cache: retrying ? 'reload' : 'default', credentials: 'same-origin' });
     } catch (e) {
-      throw new Error('The game could not be fetched (' + url + ': no connection).');
+      throw new Error(say('notFetched', say('noConnection', url)));
     }
-    if (!response.ok) throw new Error('The game could not be fetched (' + url + ': HTTP ' + response.status + ').');
+    if (!response.ok) throw new Error(say('notFetched', url + ': HTTP ' + response.status));
     const encoded = (response.headers.get('Content-Encoding') || 'identity') !== 'identity';
     const declared = encoded ? 0 : Number(response.headers.get('Content-Length')) || 0;
     progress.declared(piece, declared);
@@ -176,10 +181,10 @@
         progress.arrived(piece, value.length);
       }
     } catch (e) {
-      throw new Error('The game arrived incomplete (' + url + ' broke off after ' + received + ' bytes).');
+      throw new Error(say('incomplete', say('brokeOff', url, received)));
     }
     if (declared && received !== declared)
-      throw new Error('The game arrived incomplete (' + url + ': ' + received + ' of ' + declared + ' bytes).');
+      throw new Error(say('incomplete', say('shortOf', url, received, declared)));
     progress.finished(piece);
     const bytes = new Uint8Array(received);
     let at = 0;
@@ -220,7 +225,7 @@
     if (next) setTimeout(showPieceNote, PIECE_NOTE_MS - (now - next.wantedAt) + 10);
     const note = $('piece-note');
     note.hidden = !running || waiting.length === 0;
-    if (!note.hidden) note.textContent = 'Fetching ' + [...new Set(waiting.map((p) => p.note))].join(', ') + '\u2026';
+    if (!note.hidden) note.textContent = [...new Set(waiting.map((p) => say('fetching.' + p.note)))].join('\n');
   }
 
   // `counted`: the loading bar's record, for a piece the start waits for.
@@ -370,32 +375,12 @@
     if (list.length) ENV.LANGUAGE = list.join(':');
   }
 
-  // The hint for a phone held sideways (index.html shows it), in the first
-  // of the browser's languages the game speaks.
-  const TURN_TEXTS = {
-    en: 'Turn your phone upright to play',
-    ko: '휴대폰을 세로로 돌려서 플레이하세요',
-    ja: 'スマートフォンを縦にして遊んでください',
-    'zh-Hans': '请将手机竖屏游玩',
-    'zh-Hant': '請將手機轉為直向遊玩',
-    es: 'Pon el teléfono en vertical para jugar',
-    ru: 'Поверните телефон вертикально, чтобы играть',
-    pt: 'Coloque o celular na vertical para jogar',
-    th: 'หมุนโทรศัพท์เป็นแนวตั้งเพื่อเล่น',
-    vi: 'Hãy xoay dọc điện thoại để chơi',
-  };
-  function turnHintLanguage() {
-    const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
-    for (const tag of list.filter(Boolean)) {
-      const t = tag.toLowerCase();
-      const key = /^zh-(tw|hk|mo|hant)/.test(t) ? 'zh-Hant' : /^zh/.test(t) ? 'zh-Hans' : t.split('-')[0];
-      if (TURN_TEXTS[key]) return key;
-    }
-    return 'en';
-  }
-  const turnLanguage = turnHintLanguage();
-  $('turn-text').textContent = TURN_TEXTS[turnLanguage];
-  $('turn').lang = turnLanguage;
+  // The hint for a phone held sideways (index.html shows it).
+  $('turn-text').textContent = say('turn');
+
+  // The language the game speaks, now or from the next start: the page's
+  // own texts follow it.
+  page.language = (tag, now) => VosketWords.speak(tag, now);
 
   // Automation may change the resources before the game starts.
   function beforeStart() {
@@ -676,7 +661,7 @@
   let broken = false;
   page.failed = function (text) {
     broken = true;
-    showNotice('Vosket cannot go on:\n' + text, 'Try again', retry);
+    showNotice(say('cannotGoOn') + '\n' + text, say('tryAgain'), retry);
   };
 
   // The quit question's OK: the game has closed; the page leaves it.
@@ -684,7 +669,7 @@
     ended = true;
     page.keepAwake(false);
     if (broken) return;
-    showNotice('The campfire is out until next time.', 'Play again', () => location.reload());
+    showNotice(say('out'), say('playAgain'), () => location.reload());
     if (guarded) history.go(-2);
     else history.back();
   };
@@ -729,9 +714,9 @@
     target: () => target,
   };
 
-  addEventListener('error', (e) => { if (!running) fail('The game could not start (' + (e.message || 'a script failed') + ').'); });
+  addEventListener('error', (e) => { if (!running) fail(say('notStarted', e.message || 'a script failed')); });
   addEventListener('unhandledrejection', (e) => {
-    if (!running) fail('The game could not start (' + ((e.reason && e.reason.message) || e.reason) + ').');
+    if (!running) fail(say('notStarted', (e.reason && e.reason.message) || e.reason));
   });
 
   // The files the list puts before the game (the logo movie): fetched
@@ -773,7 +758,7 @@
     try {
       // The wasm compiles while the resources are still arriving.
       const compiled = fetchBytes(FILES.wasm).then((bytes) => WebAssembly.compile(bytes).catch((e) => {
-        throw new Error('The game arrived damaged (' + FILES.wasm + ': ' + e.message + ').');
+        throw new Error(say('damaged', FILES.wasm + ': ' + e.message));
       }));
       [wasm, data] = await Promise.all([compiled, fetchBytes(FILES.data)]);
     } catch (e) {
@@ -791,12 +776,12 @@
       instantiateWasm(imports, receive) {
         WebAssembly.instantiate(wasm, imports).then(
           (instance) => receive(instance, wasm),
-          (e) => fail('The game could not start (' + e.message + ').'));
+          (e) => fail(say('notStarted', e.message)));
         return {};
       },
       getPreloadedPackage(name, size) {
         if (data.byteLength !== size) {
-          fail('The game arrived incomplete (' + FILES.data + ': ' + data.byteLength + ' of ' + size + ' bytes).');
+          fail(say('incomplete', say('shortOf', FILES.data, data.byteLength, size)));
           throw new Error('incomplete resources');
         }
         const bytes = data;
@@ -805,11 +790,11 @@
       },
       print: (text) => console.log(text),
       printErr: gameLine,
-      onAbort: (what) => fail('The game stopped (' + what + ').'),
+      onAbort: (what) => fail(say('gameStopped', what)),
     };
     const script = document.createElement('script');
     script.src = ofThisBuild(FILES.script);
-    script.onerror = () => fail('The game could not be fetched (' + FILES.script + ').');
+    script.onerror = () => fail(say('notFetched', FILES.script));
     document.body.appendChild(script);
   }
 

@@ -36,16 +36,15 @@ window.VosketStore = (function () {
   const LEGACY_JOURNAL = 'vosket-journal';
   const LEGACY_FILES = ['/vosket/prefs.dat', '/vosket/prefs.dat.bak'];
 
+  // What the store says, in the player's language (words.js).
   const TEXT = {
-    otherTab: 'Vosket is open in another tab.\nPlay here, and that tab stops; nothing is lost either way.',
-    playHere: 'Play here',
-    stopped: 'Vosket is now playing in another tab.\nThis tab has stopped and keeps nothing more.',
-    full: 'Vosket cannot keep your progress: this browser\u2019s storage is full.\n' +
-      'You can play on; once there is room again, progress is kept again.',
-    refused: 'Vosket cannot keep your progress: this browser refuses it storage.\n' +
-      'You can play on; this visit lasts until the page closes.',
-    repaired: 'Vosket\u2019s saved progress was damaged; the last good copy of it was put back.',
-    lost: 'Vosket\u2019s saved progress was damaged and no good copy was left; the campfire starts anew.',
+    get otherTab() { return VosketWords.say('otherTab'); },
+    get playHere() { return VosketWords.say('playHere'); },
+    get stopped() { return VosketWords.say('tabStopped'); },
+    get full() { return VosketWords.say('full'); },
+    get refused() { return VosketWords.say('refused'); },
+    get repaired() { return VosketWords.say('repaired'); },
+    get lost() { return VosketWords.say('lost'); },
   };
 
   let ui = null;
