@@ -98,11 +98,13 @@ test('the logo plays, then the stage arrives', async () => {
   assert.equal(await page.evaluate(() => window.vosket.storage()), 'idb');
 });
 
-test('the canvas fills the viewport at 9:16 with every device pixel up to 1080x1920, a quarter of them where WebGL runs on the CPU', async () => {
+test('the canvas fills the viewport at 9:16 with every device pixel up to 1080x1920, a quarter of them drawn by the software target where WebGL runs on the CPU', async () => {
   const box = await game.page.evaluate(() => {
     const c = document.getElementById('canvas');
     const r = c.getBoundingClientRect();
-    return { left: r.left, top: r.top, width: r.width, height: r.height, w: c.width, h: c.height, target: window.vosket.target() };
+    // A canvas answers only for the kind of context it already has.
+    const context = c.getContext('2d') ? '2d' : 'webgl';
+    return { left: r.left, top: r.top, width: r.width, height: r.height, w: c.width, h: c.height, context, target: window.vosket.target() };
   });
   assert.ok(Math.abs(box.width - S.PHONE.width) < 1, JSON.stringify(box));
   assert.ok(Math.abs(box.width / box.height - 9 / 16) < 0.01, JSON.stringify(box));
@@ -113,6 +115,8 @@ test('the canvas fills the viewport at 9:16 with every device pixel up to 1080x1
   assert.equal(box.target.fewerPixels, cpu, JSON.stringify(box));
   assert.deepEqual([box.w, box.h], cpu ? [540, 960] : [1080, 1920]);
   assert.deepEqual([box.target.width, box.target.height], [box.w, box.h]);
+  assert.equal(box.target.softTarget, cpu, JSON.stringify(box));
+  assert.equal(box.context, cpu ? '2d' : 'webgl', JSON.stringify(box));
 });
 
 const isOpen = (s, name) => s.popups.some((p) => p.endsWith('.' + name));

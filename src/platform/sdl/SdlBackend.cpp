@@ -126,7 +126,7 @@ bool SdlBackend::Init(ScreenSettings& screen) {
     ApplyIcon();
     if (screen.fullscreen) SetFullscreen(true);
     else if (restoreMaximised_) SDL_MaximizeWindow(window_);
-    if (choice_ != RendererChoice::Soft) {
+    if (choice_ != RendererChoice::Soft && !softFirst_) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
         if (screen.vSyncCount > 0) flags |= SDL_RENDERER_PRESENTVSYNC;
         renderer_ = SDL_CreateRenderer(window_, -1, flags);

@@ -56,7 +56,8 @@ public:
 protected:
     // The window's creation flags (the browser's canvas is sized by the page).
     virtual Uint32 WindowFlags() const { return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI; }
-    bool InitSoftRenderer();
+    // The software target's renderer (the browser has one of its own).
+    virtual bool InitSoftRenderer();
     void WatchCovering();
     // After a change of minimised, hidden or covered: the pause path.
     void UpdateAway(Engine& engine, bool wasAway);
@@ -77,6 +78,10 @@ protected:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     RendererChoice choice_;
+    // Auto, where the back end knows before any renderer is made that
+    // OpenGL draws on the CPU: the software target from the start (the GPU
+    // renderer is still the fallback).
+    bool softFirst_ = false;
     bool soft_ = false;
     struct SurfaceKey {
         SDL_Surface* surface = nullptr;

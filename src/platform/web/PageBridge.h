@@ -34,14 +34,20 @@ void vosket_page_save(const unsigned char* bytes, int size);
 void vosket_page_keep_awake(int on);
 // A frame's time on the main thread, for the page's figures.
 void vosket_page_frame_ms(double ms);
-// The name of the GPU that draws the canvas's WebGL (the unmasked renderer
+// The name of the GPU that draws the page's WebGL (the unmasked renderer
 // string where the browser gives it) into out, UTF-8 within size bytes;
-// its length, 0 when unknown.
+// its length, 0 when unknown. Asked of a canvas of its own before the game's
+// canvas has a context, so that the answer leaves that canvas free.
 int vosket_page_gl_renderer(char* out, int size);
 // What the game draws into: the renderer's name, whether it draws fewer
-// device pixels than the screen has (WebGL on the CPU) and the canvas's
-// backing size. Told at the start and whenever the size changes.
-void vosket_page_target(const char* renderer, int fewerPixels, int width, int height);
+// device pixels than the screen has (WebGL on the CPU), whether the
+// software target draws them (put into the canvas's 2D context) instead of
+// WebGL, and the canvas's backing size. Told at the start and whenever the
+// size changes.
+void vosket_page_target(const char* renderer, int fewerPixels, int softTarget, int width, int height);
+// A frame of the software target: width x height pixels, rows of pitch
+// bytes from pixels, each pixel 32 bits of 0x00RRGGBB; put into the canvas.
+void vosket_page_show_pixels(const unsigned char* pixels, int width, int height, int pitch);
 
 // The logo movie: the page's video plays the MP4 at path over a
 // background of r, g, b (0 to 1); 1 when it started, 0 when it cannot.

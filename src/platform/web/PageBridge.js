@@ -30,16 +30,46 @@ mergeInto(LibraryManager.library, {
   },
 
   vosket_page_gl_renderer: function (out, size) {
-    const gl = Module.ctx;
-    if (!gl || !gl.getParameter) return 0;
+    let gl = Module.ctx && Module.ctx.getParameter ? Module.ctx : null;
+    let probe = null;
+    if (!gl) {
+      probe = document.createElement('canvas');
+      gl = probe.getContext('webgl2') || probe.getContext('webgl');
+    }
+    if (!gl) return 0;
     const info = gl.getExtension('WEBGL_debug_renderer_info');
     const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '');
+    if (probe) {
+      const lose = gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+    }
     stringToUTF8(name, out, size);
     return lengthBytesUTF8(name);
   },
-  vosket_page_target: function (renderer, fewerPixels, width, height) {
+  vosket_page_target: function (renderer, fewerPixels, softTarget, width, height) {
     if (Module.vosketPage && Module.vosketPage.target)
-      Module.vosketPage.target({ renderer: UTF8ToString(renderer), fewerPixels: !!fewerPixels, width, height });
+      Module.vosketPage.target({ renderer: UTF8ToString(renderer), fewerPixels: !!fewerPixels, softTarget: !!softTarget, width, height });
+  },
+  // The canvas's 2D context is opaque (the game draws every pixel); the
+  // picture is put there with full alpha, red and blue in the canvas's order.
+  vosket_page_show_pixels: function (pixels, width, height, pitch) {
+    const canvas = Module.canvas;
+    let shown = Module.vosketShown;
+    if (!shown || shown.canvas !== canvas || shown.image.width !== width || shown.image.height !== height) {
+      const ctx = shown && shown.canvas === canvas ? shown.ctx : canvas.getContext('2d', { alpha: false });
+      if (!ctx) return;
+      const image = ctx.createImageData(width, height);
+      shown = Module.vosketShown = { canvas, ctx, image, out: new Uint32Array(image.data.buffer) };
+    }
+    const out = shown.out;
+    const heap = HEAPU32;
+    for (let y = 0, o = 0; y < height; ++y) {
+      for (let i = (pixels + y * pitch) >> 2, end = i + width; i < end; ++i, ++o) {
+        const v = heap[i];
+        out[o] = 0xff000000 | ((v & 0xff) << 16) | (v & 0xff00) | ((v >>> 16) & 0xff);
+      }
+    }
+    shown.ctx.putImageData(shown.image, 0, 0);
   },
 
   vosket_page_movie_play: function (path, r, g, b) {

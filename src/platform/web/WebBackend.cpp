@@ -8,6 +8,8 @@
 
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/media/SoftTarget.h"
+#include "platform/media/Texture.h"
 #include "platform/resources/PrefStore.h"
 #include "platform/web/PageBridge.h"
 
@@ -43,6 +45,7 @@ void Frame() {
 WebBackend::WebBackend(RendererChoice choice) : SdlBackend(choice) { g_current = this; }
 
 WebBackend::~WebBackend() {
+    Shutdown();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -57,10 +60,6 @@ void WebBackend::BackingSize(double cssWidth, double cssHeight, double pixelRati
 }
 
 void WebBackend::ChooseTarget(ScreenSettings& screen) {
-    char name[256] = {};
-    vosket_page_gl_renderer(name, static_cast<int>(sizeof name));
-    glRenderer_ = name;
-    fewerPixels_ = choice_ == RendererChoice::Auto && IsSoftwareRasteriser("", glRenderer_);
     FitCanvas();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -69,15 +68,22 @@ void WebBackend::ChooseTarget(ScreenSettings& screen) {
         screen.height = h;
     }
     if (fewerPixels_)
-        Log::Info("WebGL draws on the CPU (" + glRenderer_ + ") : the canvas draws " + std::to_string(w) + "x" +
-                  std::to_string(h) + " pixels");
+        Log::Info("WebGL draws on the CPU (" + glRenderer_ + ") : the software target draws the canvas, " +
+                  std::to_string(w) + "x" + std::to_string(h) + " pixels");
 }
 
 bool WebBackend::Init(ScreenSettings& screen) {
+    // Asked before any renderer is made: once the canvas has a WebGL
+    // context it can have no other.
+    char name[256] = {};
+    vosket_page_gl_renderer(name, static_cast<int>(sizeof name));
+    glRenderer_ = name;
+    fewerPixels_ = choice_ == RendererChoice::Auto && IsSoftwareRasteriser("", glRenderer_);
+    softFirst_ = fewerPixels_;
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     if (cssW >= 1 && cssH >= 1)
-        BackingSize(cssW, cssH, emscripten_get_device_pixel_ratio(), screen.width, screen.height);
+        BackingSize(cssW, cssH, emscripten_get_device_pixel_ratio(), screen.width, screen.height, fewerPixels_);
     if (!SdlBackend::Init(screen)) return false;
     ChooseTarget(screen);
     LoadPieces();
@@ -99,10 +105,75 @@ void WebBackend::FitCanvas() {
     BackingSize(cssW, cssH, emscripten_get_device_pixel_ratio(), w, h, fewerPixels_);
     int curW = 0, curH = 0;
     SDL_GetWindowSize(window_, &curW, &curH);
-    if (w == curW && h == curH && told_) return;
+    const bool surfaceFits = !canvasSurface_ || (canvasSurface_->w == w && canvasSurface_->h == h);
+    if (w == curW && h == curH && surfaceFits && told_) return;
     if (w != curW || h != curH) SDL_SetWindowSize(window_, w, h);
+    // A surface that cannot be made at the new size keeps the old one (the
+    // canvas shows it stretched).
+    if (!surfaceFits && !MakeCanvasSurface(w, h))
+        Log::Warning(std::string("The canvas surface could not be made again : ") + SDL_GetError());
     told_ = true;
-    vosket_page_target(glRenderer_.c_str(), fewerPixels_ ? 1 : 0, w, h);
+    vosket_page_target(glRenderer_.c_str(), fewerPixels_ ? 1 : 0, canvasSurface_ ? 1 : 0, w, h);
+}
+
+bool WebBackend::InitSoftRenderer() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (!MakeCanvasSurface(w, h)) return false;
+    Log::Info("The canvas draws through the software target");
+    return true;
+}
+
+bool WebBackend::MakeCanvasSurface(int w, int h) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_RGB888);
+    if (!surface) return false;
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer || !SoftTarget::Attach(renderer, surface)) {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    // The new renderer is made before the old one goes, so it cannot take
+    // the old one's address and pass for it in the textures' caches.
+    FreeCanvasSurface();
+    renderer_ = renderer;
+    canvasSurface_ = surface;
+    soft_ = true;
+    return true;
+}
+
+void WebBackend::FreeCanvasSurface() {
+    if (!canvasSurface_) return;
+    if (renderer_) {
+        SoftTarget::Detach(renderer_);
+        Texture::ReleaseRenderer(renderer_);
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    SDL_FreeSurface(canvasSurface_);
+    canvasSurface_ = nullptr;
+}
+
+SDL_Renderer* WebBackend::Renderer() {
+    // The canvas surface is no window surface: nothing to follow.
+    return canvasSurface_ ? renderer_ : SdlBackend::Renderer();
+}
+
+void WebBackend::Present() {
+    if (!canvasSurface_) {
+        SdlBackend::Present();
+        return;
+    }
+    // SDL's own draws queued for the surface reach its pixels here.
+    SDL_RenderFlush(renderer_);
+    vosket_page_show_pixels(static_cast<const unsigned char*>(canvasSurface_->pixels), canvasSurface_->w,
+                            canvasSurface_->h, canvasSurface_->pitch);
+}
+
+void WebBackend::Shutdown() {
+    FreeCanvasSurface();
+    SdlBackend::Shutdown();
 }
 
 double WebBackend::BeginFrame(const ScreenSettings&) {

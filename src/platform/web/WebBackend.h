@@ -2,7 +2,10 @@
 // The browser back end. The SDL window is the page's canvas; the page sizes
 // it as a 9:16 box in the viewport (the rest of the page is the black bars)
 // and this back end gives it as many pixels as the device has, up to
-// 1080x1920. Frames come from the browser's animation callback. Touches,
+// 1080x1920. Where WebGL draws on the CPU, the game's own software target
+// draws the canvas instead (as the desktop's window does on a software
+// rasteriser), a quarter of those pixels, each frame put into the canvas's
+// 2D context. Frames come from the browser's animation callback. Touches,
 // the mouse and keys arrive as SDL events, as on the desktop; the page adds
 // the browser's back button (a history entry) as the back key, and its
 // visibility as pause and resume.
@@ -22,8 +25,7 @@ public:
     static constexpr int kMaxWidth = 1080;
     static constexpr int kMaxHeight = 1920;
     // Where WebGL draws on the CPU (SwiftShader, llvmpipe), the canvas has
-    // at most a quarter of those pixels, as the desktop window takes its
-    // own software target there.
+    // at most a quarter of those pixels, drawn by the software target.
     static constexpr int kCpuMaxWidth = 540;
     static constexpr int kCpuMaxHeight = 960;
 
@@ -34,6 +36,9 @@ public:
     double BeginFrame(const ScreenSettings& screen) override;
     void PollEvents(Engine& engine) override;
     void ApplySettings(const ScreenSettings& screen) override;
+    SDL_Renderer* Renderer() override;
+    void Present() override;
+    void Shutdown() override;
     // A hidden page gets no frames at all; the page's visibility pauses the
     // game instead (SetHidden), so the loop never waits here.
     bool Away() const override { return false; }
@@ -62,11 +67,19 @@ public:
 
 protected:
     Uint32 WindowFlags() const override { return 0; }
+    // A surface of the canvas's size, drawn by the software target through
+    // SDL's software renderer (the window's own surface is in a byte order
+    // the target does not draw).
+    bool InitSoftRenderer() override;
 
 private:
-    // Whether WebGL runs on the CPU, and the page told.
+    // The screen's size, and the page told what the game draws into.
     void ChooseTarget(ScreenSettings& screen);
     void FitCanvas();
+    // The canvas surface and its renderer at w x h, replacing the ones
+    // before (their textures go with them).
+    bool MakeCanvasSurface(int w, int h);
+    void FreeCanvasSurface();
 
     double lastMs_ = 0;
     bool restartClock_ = true;
@@ -75,6 +88,7 @@ private:
     std::string glRenderer_;
     bool fewerPixels_ = false;
     bool told_ = false;  // the page knows the target
+    SDL_Surface* canvasSurface_ = nullptr;  // the software target's pixels
 };
 
 }  // namespace platform

@@ -632,9 +632,10 @@
 
   // The stage is shown: while it runs the screen stays awake, as the phone
   // game keeps it.
-  // What the game draws into: { renderer, fewerPixels, width, height }
-  // (fewerPixels: WebGL runs on the CPU, and the canvas has fewer pixels
-  // than the screen).
+  // What the game draws into: { renderer, fewerPixels, softTarget, width,
+  // height } (fewerPixels: WebGL runs on the CPU, and the canvas has fewer
+  // pixels than the screen; softTarget: the game's software target draws
+  // them into the canvas's 2D context instead of WebGL).
   let target = null;
   page.target = (t) => { target = t; };
 
