@@ -319,6 +319,46 @@ test('the stage on screen is the game, not a blank or black canvas', async () =>
   assert.ok(stats.warm > 0.002, 'no fire to be seen: ' + JSON.stringify(stats));
 });
 
+test('a resized viewport gets a canvas of its new size, still drawn: the fire on the night', async () => {
+  const { page } = game;
+  // What the canvas shows, read back from whichever context it has.
+  const look = () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const g = c.getContext('2d');
+    let px;
+    if (g) px = g.getImageData(0, 0, c.width, c.height).data;
+    else {
+      const copy = new OffscreenCanvas(c.width, c.height).getContext('2d');
+      copy.drawImage(c, 0, 0);
+      px = copy.getImageData(0, 0, c.width, c.height).data;
+    }
+    let lit = 0;
+    let warm = 0;
+    for (let i = 0; i < px.length; i += 4) {
+      if (px[i] + px[i + 1] + px[i + 2] > 30) lit++;
+      if (px[i] > 200 && px[i + 1] > 90 && px[i + 2] < 140 && px[i] > px[i + 2] + 80) warm++;
+    }
+    return { w: c.width, h: c.height, target: window.vosket.target(), lit: lit / (px.length / 4), warm: warm / (px.length / 4) };
+  });
+  try {
+    for (const viewport of [{ ...S.PHONE, width: 300, height: 600, deviceScaleFactor: 1 }, S.PHONE]) {
+      await page.setViewport(viewport);
+      const width = Math.min(viewport.width, (viewport.height * 9) / 16) * viewport.deviceScaleFactor;
+      const seen = await page.waitForFunction((w) => {
+        const t = window.vosket.target();
+        return t && Math.abs(t.width - Math.min(w, t.fewerPixels ? 540 : 1080)) <= 1 && document.getElementById('canvas').width === t.width;
+      }, { timeout: 5000 }, width).then(() => true, () => false);
+      await S.sleep(300);
+      const now = await look();
+      assert.ok(seen, 'the canvas did not follow the viewport: ' + JSON.stringify(now));
+      assert.deepEqual([now.target.width, now.target.height], [now.w, now.h]);
+      assert.ok(now.lit > 0.5 && now.warm > 0.002, JSON.stringify(now));
+    }
+  } finally {
+    await page.setViewport(S.PHONE);
+  }
+});
+
 // What the page's sound does over a second: the audio callbacks that ran and
 // how many of them put out anything but silence.
 async function soundForASecond(page) {
