@@ -248,6 +248,10 @@ async function main() {
     await S.waitForState(page, (s) => s.fireStep === 5 && s.weather === 'RAIN' && s.items.length === 8, 10000, 'the loaded stage');
     await S.sleep(2000);
     const canvas = await page.evaluate(() => { const c = document.getElementById('canvas'); return c.width + 'x' + c.height; });
+    // On the software target the game's frame holds its drawing; through
+    // WebGL the drawing is the GPU process's, outside the frame.
+    const soft = await page.evaluate(() => !!(window.vosket.target() || {}).softTarget);
+    const drawing = soft ? ' (its drawing included: the software target)' : ' (WebGL: its drawing not included)';
     const game = await cpuWhile(browserPid, SECONDS, (s) => stageWindow(page, cdp, s));
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     const throttled = await stageWindow(page, cdp, Math.max(3, SECONDS / 2));
@@ -279,12 +283,12 @@ async function main() {
     const ratio = cpuOk ? game.cpuPct / played.cpuPct : NaN;
     row('the loaded stage at ' + canvas + ': frames a second', game.fps.toFixed(1), '≥ ' + TARGETS.fps, game.fps >= TARGETS.fps);
     row('  the browser\'s main thread per frame (all its work)', game.mainMsPerFrame.toFixed(1) + ' ms');
-    row('  the game\'s own frame time, median (90th percentile)', median(game.gameMs).toFixed(1) + ' ms (' + pct(game.gameMs, 0.9).toFixed(1) + ' ms)');
+    row('  the game\'s own frame time' + drawing + ', median (90th percentile)', median(game.gameMs).toFixed(1) + ' ms (' + pct(game.gameMs, 0.9).toFixed(1) + ' ms)');
     row('  the whole browser\'s CPU (100 % = one core)', game.cpuPct.toFixed(0) + ' %', '> 0 %, ≤ every core', plausibleCpu(game.cpuPct));
     row('the same fire as a ' + VIDEO_FPS + ' fps ' + played.size + ' video loop (' + video.file.split('.').pop() + ', ' + mb(video.bytes) + '): the browser\'s CPU',
       played.cpuPct.toFixed(0) + ' % at ' + played.fps.toFixed(0) + ' fps', '> 0 %, ≤ every core', plausibleCpu(played.cpuPct));
     row('  the game\'s CPU against the video\'s', (cpuOk ? ratio.toFixed(1) + '×' : 'no figure'), '≤ ' + TARGETS.cpuRatio + '×', cpuOk && ratio <= TARGETS.cpuRatio);
-    row('the loaded stage with the CPU throttled 4×: the game\'s own frame time, median', median(throttled.gameMs).toFixed(1) + ' ms at ' + throttled.fps.toFixed(1) + ' fps',
+    row('the loaded stage with the CPU throttled 4×: the game\'s own frame time' + drawing + ', median', median(throttled.gameMs).toFixed(1) + ' ms at ' + throttled.fps.toFixed(1) + ' fps',
       '≤ ' + TARGETS.throttledFrameMedianMs + ' ms', median(throttled.gameMs) <= TARGETS.throttledFrameMedianMs);
     row('JS heap + wasm memory on the loaded stage', mb(jsHeap + wasmMemory), '≤ ' + mb(TARGETS.memoryBytes), jsHeap + wasmMemory <= TARGETS.memoryBytes);
 
