@@ -57,6 +57,8 @@ BASE_SKIPS = {"Noto Sans CJK JP", "Noto Sans CJK TC"}
 # never a CJK face, which carries only what a CJK run may hold (ASCII and
 # Latin-1 among its punctuation).
 ALPHABETIC = ((0x0100, 0x0530), (0x0E00, 0x0E80), (0x1E00, 0x1F00))
+# The game's lines run left to right.
+VERTICAL_FEATURES = {"vert", "vrt2", "vkrn", "vpal", "valt", "vhal", "vkna"}
 # Spaces and marks that draw nothing: no face needs them.
 SILENT = {"\u200b", "\u200c", "\u200d", "\ufeff", "\ufe0f"}
 
@@ -134,24 +136,30 @@ def cjk_only(chars: set) -> set:
     return {c for c in chars if not any(lo <= ord(c) < hi for lo, hi in ALPHABETIC)}
 
 
-def font_path_is_cjk(path: Path) -> bool:
-    return path.suffix == ".ttc"
+def default_language_only(font) -> None:
+    """Each script of the face keeps only its default language system: SDL_ttf
+    shapes with a script and no language, so HarfBuzz never takes another.
+    The others (a CJK face's forms for the other regions under 'locl', as
+    many glyphs again) would only weigh."""
+    for tag in ("GSUB", "GPOS"):
+        if tag in font:
+            for record in font[tag].table.ScriptList.ScriptRecord:
+                record.Script.LangSysRecord = []
+                record.Script.LangSysCount = 0
 
 
 def subset_face(path: Path, index, chars: set, out: Path) -> set:
     options = subset.Options()
-    # Thai marks need the face's lookups; CJK faces keep those HarfBuzz
-    # applies to horizontal text (the default set), not the vertical,
-    # width and ruby forms, each a glyph of its own.
-    if font_path_is_cjk(path):
-        options.layout_features = subset.Options().layout_features
-    else:
-        options.layout_features = ["*"]
+    # The lookups HarfBuzz applies to horizontal text (the default set, which
+    # holds what Thai and Vietnamese marks need), not the vertical, width,
+    # ruby, small-capital or alternate forms, each a glyph of its own.
+    options.layout_features = [f for f in subset.Options().layout_features if f not in VERTICAL_FEATURES]
     options.name_IDs = ["*"]
     options.notdef_outline = True
     options.hinting = False
     options.desubroutinize = True  # compresses better as served
     font = TTCollection(str(path)).fonts[index] if index is not None else TTFont(str(path))
+    default_language_only(font)
     sub = subset.Subsetter(options)
     sub.populate(text="".join(sorted(chars)))
     sub.subset(font)
