@@ -49,10 +49,13 @@ set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_I
 set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 
 # The table layer reports malformed data with an exception, caught at start-up.
-add_compile_options(-fexceptions)
+# WebAssembly's own exceptions (in every major browser since 2022): a call that may
+# throw costs nothing until one is thrown, where Emscripten's emulation
+# would route it through JavaScript, and the wasm is 0.25 MB smaller.
+add_compile_options(-fwasm-exceptions)
 # The coroutines come from libc++'s experimental header there (Coroutine.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+add_link_options(-fwasm-exceptions)
 
 find_program(VOSKET_PYTHON /usr/bin/python3 python3 REQUIRED)
 set(VOSKET_FILE_PACKAGER "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py")
