@@ -104,10 +104,22 @@ def manifest(icons: list, masked: list) -> bytes:
     return (json.dumps(data, indent=2) + "\n").encode()
 
 
+def gzipped(path: Path, raw: bytes) -> bytes:
+    """The gzip copy: gzip -9's, or, for a file that compresses, zopfli's
+    where it is installed (a gzip stream any reader takes, about 4 % smaller;
+    slow, so not tried on what will not be kept)."""
+    body = gzip.compress(raw, compresslevel=9, mtime=0)
+    if len(body) <= COMPRESSED_SHARE * len(raw) and shutil.which("zopfli"):
+        tighter = subprocess.run(["zopfli", "-c", str(path)], check=True, capture_output=True).stdout
+        if len(tighter) < len(body):
+            body = tighter
+    return body
+
+
 def compress(path: Path) -> None:
     """path.br and path.gz, where they are smaller by enough; none else."""
     raw = path.read_bytes()
-    made = {".gz": lambda: gzip.compress(raw, compresslevel=9, mtime=0)}
+    made = {".gz": lambda: gzipped(path, raw)}
     if shutil.which("brotli"):
         made[".br"] = lambda: subprocess.run(["brotli", "-c", "-q", "11", str(path)], check=True,
                                              capture_output=True).stdout
