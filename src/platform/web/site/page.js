@@ -202,7 +202,8 @@
   // the file system and handed to the game once it runs; while the game
   // waits for one, a short note says what it waits for. A piece for a later
   // start ("asked", such as another language's faces) is only fetched, so
-  // that the service worker and the browser keep it. Each step is also told
+  // that the service worker and the browser keep it; the faces of the
+  // language the game will speak come ahead (fetchAhead). Each step is also told
   // as a 'vosket-piece' event on window, detail {name, url, received, size,
   // done}, for whatever shows progress.
   const PIECE_RETRY_MS = 3000;
@@ -270,7 +271,7 @@
   }
 
   function nextPiece() {
-    const urgent = pieces.queue.findIndex((p) => pieces.wanted.has(p.name));
+    const urgent = pieces.queue.findIndex((p) => pieces.wanted.has(p.name) || p.ahead);
     if (urgent < 0 && !pieces.open) return undefined;
     return pieces.queue.splice(urgent >= 0 ? urgent : 0, 1)[0];
   }
@@ -287,6 +288,8 @@
       if (piece.when === 'later' || pieces.wanted.has(piece.name)) {
         if (running) placePiece(piece, bytes);
         else pieces.held.push([piece, bytes]);
+      } else if (piece.ahead) {
+        piece.bytes = bytes;
       } else {
         piece.fetched = true;
       }
@@ -313,10 +316,32 @@
     pumpPieces();
   }
 
+  // The faces of the language the game will speak (the page's own, as
+  // words.js knows it: the player's, or a new player's first of the
+  // browser's languages the game has) are fetched right after the game's
+  // own files, while the game starts, and held until it asks: its first
+  // words wait for them, and the network would stand idle.
+  function fetchAhead(name) {
+    const piece = pieces.byName.get(name);
+    if (!piece || piece.when !== 'asked') return;
+    piece.ahead = true;
+    pieces.queue.unshift(piece);
+    pumpPieces();
+  }
+
   // The game's wish: now (it waits for the piece) or for a later start.
   page.pieceWanted = function (name, now) {
     const piece = pieces.byName.get(name);
     if (!piece || piece.arrived) return;
+    if (piece.bytes) {
+      // Fetched ahead: placed at once (after this call, as every piece is).
+      const bytes = piece.bytes;
+      if (now) {
+        piece.bytes = null;
+        setTimeout(() => placePiece(piece, bytes), 0);
+      }
+      return;
+    }
     if (now) {
       pieces.wanted.add(name);
       piece.wantedAt = performance.now();
@@ -643,6 +668,12 @@
     performance.mark('vosket:stage');
     page.keepAwake(true);
     pieces.open = true;
+    // Faces fetched ahead that the game did not ask for (the player speaks
+    // another language) are let go: the browser keeps them.
+    for (const piece of pieces.byName.values()) {
+      piece.ahead = false;
+      if (piece.bytes) { piece.bytes = null; piece.fetched = true; }
+    }
     pumpPieces();
   };
 
@@ -742,12 +773,14 @@
   async function start() {
     let wasm;
     let data;
+    let script;
     // The list of pieces is small; without it everything waits for the next visit.
     const listing = await fetch('pieces.json', { cache: retrying ? 'reload' : 'default', credentials: 'same-origin' })
       .then((r) => (r.ok ? r.json() : null)).catch(() => null);
     // The loading bar knows from the start all that the start waits for.
     for (const f of (listing && Array.isArray(listing.first)) ? listing.first : [])
       if (f && typeof f.url === 'string') progress.expect(f.url, f.size);
+    progress.expect(FILES.script);
     progress.expect(FILES.wasm);
     progress.expect(FILES.data);
     const first = await fetchFirst(listing);
@@ -757,16 +790,18 @@
       }
     };
     try {
-      // The wasm compiles while the resources are still arriving.
+      // The wasm compiles while the resources are still arriving; the
+      // script comes beside them, so that nothing waits for it after them.
       const compiled = fetchBytes(FILES.wasm).then((bytes) => WebAssembly.compile(bytes).catch((e) => {
         throw new Error(say('damaged', FILES.wasm + ': ' + e.message));
       }));
-      [wasm, data] = await Promise.all([compiled, fetchBytes(FILES.data)]);
+      [script, wasm, data] = await Promise.all([fetchBytes(FILES.script), compiled, fetchBytes(FILES.data)]);
     } catch (e) {
       fail(e.message);
       return;
     }
     startPieces(listing);
+    fetchAhead('fonts-' + VosketWords.language);
     window.Module = {
       canvas,
       arguments: ['--data-dir', DATA_DIR, '--log', '/tmp/vosket.log'],
@@ -793,10 +828,12 @@
       printErr: gameLine,
       onAbort: (what) => fail(say('gameStopped', what)),
     };
-    const script = document.createElement('script');
-    script.src = ofThisBuild(FILES.script);
-    script.onerror = () => fail(say('notFetched', FILES.script));
-    document.body.appendChild(script);
+    const element = document.createElement('script');
+    element.src = URL.createObjectURL(new Blob([script], { type: 'text/javascript' }));
+    script = null;
+    element.onload = () => URL.revokeObjectURL(element.src);
+    element.onerror = () => fail(say('notStarted', FILES.script));
+    document.body.appendChild(element);
   }
 
   // ---- offline play ----
