@@ -6,7 +6,9 @@ here for a file without copies), with Content-Encoding and
 Vary: Accept-Encoding, as a phone is served; and no caching of the page and
 the service worker, so a new build is seen.
 
-    serve.py SITE [--port N]    (N taken, or 0: the next free port)
+    serve.py SITE [--port N] [--gzip-only]
+    (N taken, or 0: the next free port; --gzip-only: as a host without
+    brotli serves, the gzip copies only)
 """
 import argparse
 import gzip
@@ -55,6 +57,7 @@ NOT_CACHED = {"index.html", "sw.js", "manifest.webmanifest", "build.txt"}
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
+    encoded_copies = ENCODED_COPIES
     _gzip_cache = {}
     _gzip_lock = threading.Lock()
 
@@ -77,7 +80,7 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
             return super().send_head()
         coding, body, stat = None, None, None
         try:
-            for name, suffix in ENCODED_COPIES:
+            for name, suffix in self.encoded_copies:
                 if name in taken and os.path.isfile(path + suffix):
                     coding = name
                     stat = os.stat(path)
@@ -111,7 +114,7 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
 
     def send_plain(self, path):
         """The file as it is; it has compressed copies, so the answer varies."""
-        has_copies = any(os.path.isfile(path + suffix) for _, suffix in ENCODED_COPIES)
+        has_copies = any(os.path.isfile(path + suffix) for _, suffix in self.encoded_copies)
         self._vary = has_copies or os.path.splitext(path)[1] in COMPRESSED
         return super().send_head()
 
@@ -125,11 +128,14 @@ def main() -> int:
     parser = argparse.ArgumentParser(description="Serve the Vosket site on 127.0.0.1")
     parser.add_argument("site")
     parser.add_argument("--port", type=int, default=8080)
+    parser.add_argument("--gzip-only", action="store_true")
     args = parser.parse_args()
     site = Path(args.site)
     if not (site / "index.html").is_file():
         print(f"serve: {site} holds no site (make web builds it)", file=sys.stderr)
         return 1
+    if args.gzip_only:
+        SiteHandler.encoded_copies = tuple(c for c in ENCODED_COPIES if c[0] == "gzip")
     handler = partial(SiteHandler, directory=str(site))
     server = None
     for port in ([args.port] if args.port == 0 else range(args.port, args.port + 20)):

@@ -4,6 +4,9 @@
 // - loading: the bytes fetched before the stage as served (compressed), the
 //   time from navigation to the stage's first frame with the logo movie's
 //   own length taken out, and the memory of the JavaScript heap and the wasm;
+//   and a first visit in the costliest language (the one whose faces weigh
+//   most), served as `make run-web` serves it, in brotli and on a gzip-only
+//   host, and in brotli under Lighthouse's mobile conditions;
 // - the loaded stage (the fire at its top grade, rain, eight items, the
 //   firewood panel open): frames a second, the browser's main-thread time
 //   per frame (every task of the page's main thread: the game, its WebGL
@@ -37,7 +40,7 @@ const GAME = process.env.VOSKET_GAME || path.resolve(__dirname, '../../build/vos
 const FIGURES = path.resolve(__dirname, '../../docs/figures.md');
 const MB = 1e6;
 const TARGETS = {
-  bytesBeforeStage: 2 * MB, wasmBytes: 6 * MB, stageMs: 3000, memoryBytes: 256 * MB,
+  bytesBeforeStage: 2 * MB, wasmBytes: 6 * MB, stageMs: 3000, slowStageMs: 12000, memoryBytes: 256 * MB,
   fps: 45, cpuRatio: 5, throttledFrameMedianMs: 16, lighthouse: 100,
 };
 // The video's loop: two seconds of the loaded stage at 30 frames a second.
@@ -50,6 +53,79 @@ const median = (xs) => {
 };
 const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
 const mb = (b) => (b / MB).toFixed(2) + ' MB';
+
+// ---- a first visit in the costliest language ----
+
+// Lighthouse's mobile conditions: 1.6 Mbit/s down, 150 ms round trip, the CPU 4x slower.
+const MOBILE = { network: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 }, cpu: 4 };
+
+// The language whose faces (the piece "fonts-<language>") weigh most;
+// English where none has faces of its own.
+function costliestLanguage(site) {
+  const listing = JSON.parse(fs.readFileSync(path.join(site, 'pieces.json'), 'utf8'));
+  let costliest = { language: 'en', size: 0 };
+  for (const piece of listing.pieces) {
+    const m = /^fonts-(.+)$/.exec(piece.name);
+    if (m && piece.size > costliest.size) costliest = { language: m[1], size: piece.size };
+  }
+  return costliest.language;
+}
+
+// The site as `make run-web` serves it (scripts/web/serve.py): each file's
+// brotli copy, or with gzipOnly as a host without brotli serves it.
+async function serveSite(site, gzipOnly) {
+  const child = spawn('/usr/bin/python3', [path.resolve(__dirname, '../../scripts/web/serve.py'), site, '--port', '0',
+    ...(gzipOnly ? ['--gzip-only'] : [])], { env: { ...process.env, VOSKET_SERVE_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((resolve, reject) => {
+    let out = '';
+    child.stdout.on('data', (d) => { out += d; const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(out); if (m) resolve(m[0]); });
+    child.on('exit', (code) => reject(new Error('serve.py ended (' + code + ')')));
+  });
+  return { url, close: () => child.kill() };
+}
+
+// A first visit of a new player whose browser speaks `language`, the cache
+// off: the bytes fetched before the stage's first frame (as served) and the
+// time from navigation to it.
+async function firstVisit(browser, url, language, mobile) {
+  const { page, cdp } = await S.phonePage(browser);
+  try {
+    await page.evaluateOnNewDocument((l) => { Object.defineProperty(navigator, 'languages', { get: () => [l] }); }, language);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+    if (mobile) {
+      await cdp.send('Network.emulateNetworkConditions', mobile.network);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: mobile.cpu });
+    }
+    let bytes = 0;
+    let counting = true;
+    cdp.on('Network.loadingFinished', (e) => { if (counting) bytes += e.encodedDataLength; });
+    await page.goto(url, { waitUntil: 'load', timeout: 120000 });
+    await page.waitForFunction(() => performance.getEntriesByName('vosket:stage').length > 0, { timeout: 180000, polling: 100 });
+    counting = false;
+    return { bytes, stageMs: await page.evaluate(() => performance.getEntriesByName('vosket:stage')[0].startTime) };
+  } finally {
+    await page.close();
+  }
+}
+
+async function costliestFirstVisits(browser, row) {
+  const language = costliestLanguage(S.SITE);
+  let slow;
+  for (const gzipOnly of [false, true]) {
+    const host = await serveSite(S.SITE, gzipOnly);
+    try {
+      const visit = await firstVisit(browser, host.url, language, null);
+      row('bytes before the stage in the costliest language (' + language + '), ' + (gzipOnly ? 'on a gzip-only host' : 'brotli, as make run-web serves'),
+        mb(visit.bytes), '≤ ' + mb(TARGETS.bytesBeforeStage), visit.bytes <= TARGETS.bytesBeforeStage);
+      if (!gzipOnly) slow = await firstVisit(browser, host.url, language, MOBILE);
+    } finally {
+      host.close();
+    }
+  }
+  row('  navigation to its stage under Lighthouse\'s mobile conditions (1.6 Mbit/s, 150 ms, 4× CPU), brotli',
+    Math.round(slow.stageMs) + ' ms', '≤ ' + TARGETS.slowStageMs + ' ms', slow.stageMs <= TARGETS.slowStageMs);
+}
 
 // ---- the browser's CPU, every process of it ----
 
@@ -242,6 +318,7 @@ async function main() {
     row('  of which the wasm', mb(wasmBytes), '≤ ' + mb(TARGETS.wasmBytes), wasmBytes <= TARGETS.wasmBytes);
     row('navigation to the first stage frame, the movie (' + (movieMs / 1000).toFixed(1) + ' s) taken out', stageMs + ' ms', '≤ ' + TARGETS.stageMs + ' ms', stageMs <= TARGETS.stageMs);
     row('  of which loading and start-up (navigation to the logo)', Math.round(marks['vosket:movie-play'] || NaN) + ' ms');
+    await costliestFirstVisits(chrome.browser, row);
 
     // The loaded stage, settled.
     await page.evaluate(() => window.vosket.script('0 loaded'));
