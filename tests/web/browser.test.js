@@ -121,6 +121,24 @@ test('the canvas fills the viewport at 9:16 with every device pixel up to 1080x1
 
 const isOpen = (s, name) => s.popups.some((p) => p.endsWith('.' + name));
 
+test('the address chooses how the canvas is drawn, as the desktop\'s --renderer: WebGL, the software target, or the game\'s own choice', async () => {
+  for (const [query, soft, size] of [['?renderer=gpu', false, [1080, 1920]], ['?renderer=soft', true, [1080, 1920]], ['?renderer=vulkan', null, null]]) {
+    const { context, page } = await freshPage();
+    try {
+      await page.goto(url + query, { waitUntil: 'load' });
+      await page.evaluate(() => window.vosket.ready);
+      const target = await page.waitForFunction(() => window.vosket.target(), { timeout: 20000 }).then((h) => h.jsonValue());
+      const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+      // Anything else is the game's own choice, as without a choice.
+      const cpu = /swiftshader|llvmpipe|softpipe|swrast|software rasterizer/i.test(target.renderer);
+      assert.equal(target.softTarget, soft === null ? cpu : soft, query + ' ' + JSON.stringify(target));
+      assert.deepEqual(canvas, size || (cpu ? [540, 960] : [1080, 1920]), query);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
 test('a tap on the Store button opens the store; its close button closes it', async () => {
   const { page, cdp } = game;
   await S.tapControl(page, cdp, 'btn_store');

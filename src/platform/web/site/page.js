@@ -804,7 +804,7 @@
     fetchAhead('fonts-' + VosketWords.language);
     window.Module = {
       canvas,
-      arguments: ['--data-dir', DATA_DIR, '--log', '/tmp/vosket.log'],
+      arguments: ['--data-dir', DATA_DIR, '--log', '/tmp/vosket.log', ...rendererChoice()],
       vosketPage: page,
       noImageDecoding: true,
       noAudioDecoding: true,
@@ -834,6 +834,16 @@
     element.onload = () => URL.revokeObjectURL(element.src);
     element.onerror = () => fail(say('notStarted', FILES.script));
     document.body.appendChild(element);
+  }
+
+  // The desktop's --renderer, for comparing the two ways the canvas is
+  // drawn: ?renderer=gpu (WebGL, whatever draws it) or ?renderer=soft (the
+  // game's software target); without it, or with anything else, the game
+  // chooses (the software target where WebGL runs on the CPU).
+  function rendererChoice() {
+    let choice = null;
+    try { choice = new URLSearchParams(location.search).get('renderer'); } catch (e) { /* no choice */ }
+    return choice === 'gpu' || choice === 'soft' ? ['--renderer', choice] : [];
   }
 
   // ---- offline play ----
