@@ -47,6 +47,12 @@ def render(svg: Path, size: int, out: Path) -> None:
     tmp = out.with_name("." + out.name)
     subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-width", str(size), "-height", str(size),
                     "-i", str(svg), "-frames:v", "1", "-pix_fmt", "rgba", str(tmp)], check=True)
+    # The same pixels packed tighter (about a fifth smaller), where zopfli's
+    # tools are installed: the manifest's icons come before the stage.
+    if shutil.which("zopflipng"):
+        packed = tmp.with_name(tmp.name + ".z")
+        subprocess.run(["zopflipng", "-y", str(tmp), str(packed)], check=True, capture_output=True)
+        os.replace(packed, tmp)
     os.replace(tmp, out)
 
 
