@@ -87,7 +87,7 @@ async function serveSite(site, gzipOnly) {
 }
 
 // A first visit of a new player whose browser speaks `language`, the cache
-// off: the bytes fetched before the stage's first frame (as served) and the
+// off: the bytes that arrived before the stage's first frame (as served) and the
 // time from navigation to it.
 async function firstVisit(browser, url, language, mobile) {
   const { page, cdp } = await S.phonePage(browser);
@@ -99,34 +99,45 @@ async function firstVisit(browser, url, language, mobile) {
       await cdp.send('Network.emulateNetworkConditions', mobile.network);
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: mobile.cpu });
     }
-    let bytes = 0;
-    let counting = true;
-    cdp.on('Network.loadingFinished', (e) => { if (counting) bytes += e.encodedDataLength; });
+    // What has arrived before the stage's first frame: each request's bytes
+    // and when it finished, after the page's own request (the first, at
+    // navigation). The pieces that come while the player plays do not count.
+    const requests = new Map();
+    let navigatedAt = null;
+    cdp.on('Network.requestWillBeSent', (e) => { if (navigatedAt === null) navigatedAt = e.timestamp; });
+    cdp.on('Network.loadingFinished', (e) => {
+      requests.set(e.requestId, { finishedMs: (e.timestamp - navigatedAt) * 1000, bytes: e.encodedDataLength });
+    });
     await page.goto(url, { waitUntil: 'load', timeout: 120000 });
     await page.waitForFunction(() => performance.getEntriesByName('vosket:stage').length > 0, { timeout: 180000, polling: 100 });
-    counting = false;
-    return { bytes, stageMs: await page.evaluate(() => performance.getEntriesByName('vosket:stage')[0].startTime) };
+    const stageMs = await page.evaluate(() => performance.getEntriesByName('vosket:stage')[0].startTime);
+    const bytes = [...requests.values()].filter((r) => r.finishedMs < stageMs).reduce((a, r) => a + r.bytes, 0);
+    return { bytes, stageMs };
   } finally {
     await page.close();
   }
 }
 
+// Each visit on a host of its own: a first visit, whatever an earlier one
+// left in the browser (its service worker).
 async function costliestFirstVisits(browser, row) {
   const language = costliestLanguage(S.SITE);
-  let slow;
-  for (const gzipOnly of [false, true]) {
+  const visit = async (gzipOnly, mobile) => {
     const host = await serveSite(S.SITE, gzipOnly);
     try {
-      const visit = await firstVisit(browser, host.url, language, null);
-      row('bytes before the stage in the costliest language (' + language + '), ' + (gzipOnly ? 'on a gzip-only host' : 'brotli, as make run-web serves'),
-        mb(visit.bytes), '≤ ' + mb(TARGETS.bytesBeforeStage), visit.bytes <= TARGETS.bytesBeforeStage);
-      if (!gzipOnly) slow = await firstVisit(browser, host.url, language, MOBILE);
+      return await firstVisit(browser, host.url, language, mobile);
     } finally {
       host.close();
     }
+  };
+  for (const gzipOnly of [false, true]) {
+    const { bytes } = await visit(gzipOnly, null);
+    row('bytes before the stage in the costliest language (' + language + '), ' + (gzipOnly ? 'on a gzip-only host' : 'brotli, as make run-web serves'),
+      mb(bytes), '≤ ' + mb(TARGETS.bytesBeforeStage), bytes <= TARGETS.bytesBeforeStage);
   }
+  const { stageMs } = await visit(false, MOBILE);
   row('  navigation to its stage under Lighthouse\'s mobile conditions (1.6 Mbit/s, 150 ms, 4× CPU), brotli',
-    Math.round(slow.stageMs) + ' ms', '≤ ' + TARGETS.slowStageMs + ' ms', slow.stageMs <= TARGETS.slowStageMs);
+    Math.round(stageMs) + ' ms', '≤ ' + TARGETS.slowStageMs + ' ms', stageMs <= TARGETS.slowStageMs);
 }
 
 // ---- the browser's CPU, every process of it ----
