@@ -19,7 +19,9 @@ extern "C" {
 
 // ---- the game calls the page ----
 
-// The game runs: the loading screen goes, the back button is guarded.
+// The game runs, its first frame done (the start scene made, the progress
+// read): the loading screen goes, the back button is guarded, and
+// vosket.ready settles.
 void vosket_page_running(void);
 // The stage is shown: the screen is kept awake from now on.
 void vosket_page_stage(void);

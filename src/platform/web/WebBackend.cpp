@@ -20,6 +20,7 @@ WebBackend* g_current = nullptr;
 Engine* g_engine = nullptr;
 std::function<void()> g_atQuit;
 bool g_hidden = false;
+bool g_toldRunning = false;  // the page knows the game runs
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     WebBackend::SetHidden(e->hidden != 0);
@@ -39,6 +40,13 @@ void Frame() {
     engine.RunFrame();
     // The frame's time on the main thread, for the page's figures.
     vosket_page_frame_ms(emscripten_get_now() - start);
+    // The first frame made the start scene and its managers, the player's
+    // progress read: from now on the page shows the game, and what a script
+    // asks of it is the game as loaded.
+    if (!g_toldRunning) {
+        g_toldRunning = true;
+        vosket_page_running();
+    }
 }
 }  // namespace
 
@@ -234,7 +242,7 @@ void WebBackend::SetHidden(bool hidden) {
 void WebBackend::RunForever(Engine& engine, std::function<void()> atQuit) {
     g_engine = &engine;
     g_atQuit = std::move(atQuit);
-    vosket_page_running();
+    g_toldRunning = false;
     emscripten_set_main_loop(Frame, 0, 1);
 }
 

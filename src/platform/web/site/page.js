@@ -679,7 +679,7 @@
 
   page.running = function () {
     running = true;
-    // The main loop is set up right after this call.
+    // Told from the main loop's first frame.
     if (stoppedHere) setTimeout(() => Module.pauseMainLoop(), 0);
     $('loading').hidden = true;
     $('poster').hidden = true;
