@@ -200,6 +200,13 @@ const plausibleCpu = (pct) => Number.isFinite(pct) && pct > 0 && pct <= os.cpus(
 
 // ---- the game's loaded stage ----
 
+// The stage of a running game loaded (the script's `loaded`) and settled.
+async function loadStage(page, what) {
+  await page.evaluate(() => window.vosket.script('0 loaded'));
+  await S.waitForState(page, (s) => s.fireStep === 5 && s.weather === 'RAIN' && s.items.length === 8, 10000, what);
+  await S.sleep(2000);
+}
+
 // Frames, the game's own frame times and the main thread's busy time over a window.
 async function stageWindow(page, cdp, seconds) {
   await cdp.send('Performance.enable');
@@ -334,9 +341,7 @@ async function main() {
     await costliestFirstVisits(chrome.browser, row);
 
     // The loaded stage, settled.
-    await page.evaluate(() => window.vosket.script('0 loaded'));
-    await S.waitForState(page, (s) => s.fireStep === 5 && s.weather === 'RAIN' && s.items.length === 8, 10000, 'the loaded stage');
-    await S.sleep(2000);
+    await loadStage(page, 'the loaded stage');
     const canvas = await page.evaluate(() => { const c = document.getElementById('canvas'); return c.width + 'x' + c.height; });
     // On the software target the game's frame holds its drawing; through
     // WebGL the drawing is the GPU process's, outside the frame.
@@ -358,9 +363,7 @@ async function main() {
     await phone.page.goto(url + '?renderer=gpu', { waitUntil: 'load' });
     await phone.page.evaluate(() => window.vosket.ready);
     await S.waitForState(phone.page, (s) => s.scene === 'STAGE', 60000, 'the stage drawn through WebGL');
-    await phone.page.evaluate(() => window.vosket.script('0 loaded'));
-    await S.waitForState(phone.page, (s) => s.fireStep === 5 && s.weather === 'RAIN' && s.items.length === 8, 10000, 'the loaded stage drawn through WebGL');
-    await S.sleep(2000);
+    await loadStage(phone.page, 'the loaded stage drawn through WebGL');
     const phoneSoft = await phone.page.evaluate(() => !!(window.vosket.target() || {}).softTarget);
     await phone.cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     const slowPhone = await stageWindow(phone.page, phone.cdp, Math.max(3, SECONDS / 2));

@@ -98,9 +98,15 @@
   // its piece here and counts into it; the bar and the note of what the
   // page waits for read nothing else.
   const STALL_MS = 3000;
-  $('loading-text').textContent = say('loading');
-  $('notice-button').textContent = say('tryAgain');
-  $('warning-button').textContent = say('ok');
+  // The texts the page shows as it stands (the rest is said when shown:
+  // a notice names its own button).
+  function sayStanding() {
+    $('loading-text').textContent = say('loading');
+    $('warning-button').textContent = say('ok');
+    // The hint for a phone held sideways (index.html shows it).
+    $('turn-text').textContent = say('turn');
+  }
+  sayStanding();
   const progress = {
     pieces: new Map(),
     lastArrival: performance.now(),
@@ -400,12 +406,12 @@
     if (list.length) ENV.LANGUAGE = list.join(':');
   }
 
-  // The hint for a phone held sideways (index.html shows it).
-  $('turn-text').textContent = say('turn');
-
   // The language the game speaks, now or from the next start: the page's
-  // own texts follow it.
-  page.language = (tag, now) => VosketWords.speak(tag, now);
+  // own texts follow it (a player whose progress names another language
+  // than the page guessed is spoken to in it from the game's start on).
+  page.language = (tag, now) => {
+    if (VosketWords.speak(tag, now)) sayStanding();
+  };
 
   // Automation may change the resources before the game starts.
   function beforeStart() {

@@ -430,15 +430,16 @@ window.VosketWords = (function () {
       return text.replace(/\{(\d)\}/g, (m, i) => String(args[Number(i)]));
     },
     // The game speaks tag: from now (and at the next start) when now, only
-    // from the next start otherwise. An unknown tag changes nothing.
+    // from the next start otherwise. An unknown tag changes nothing. True
+    // when the page's language changed now.
     speak(tag, now) {
       const name = ofTag(tag);
-      if (!name) return;
+      if (!name) return false;
       try { localStorage.setItem(KEPT, name); } catch (e) { /* kept for this visit only */ }
-      if (now && name !== language) {
-        language = name;
-        apply();
-      }
+      if (!now || name === language) return false;
+      language = name;
+      apply();
+      return true;
     },
     ofTag,
   };
