@@ -77,6 +77,7 @@ def main():
         return f"{m.group(1)} M ({m.group(2)} screens)" if m else "not measured"
 
     copied = re.search(r"copied besides: ([\d.]+) M px; ([\d.]+) ms", fill)
+    floors = re.search(r"floors: the screen and those, ([\d.]+) M px, drawn in layers.*?\(([\d.]+) M px if", fill)
     hwm = probe.get("vm_hwm_kb")
     rows = [
         ("`RunFrame()` headless, nothing drawn (`BM_StageFrame`)", "≤ 50 µs",
@@ -91,6 +92,9 @@ def main():
         ("pixels a frame fills, 1080×1920, GPU path (`vosket_fill`)", "≤ 4.4 M", filled("GPU path")),
         ("the same with every quad whole and no kept picture (as the GPU path drew before)", "",
          filled("GPU path with every quad whole and no kept picture")),
+        ("the least any drawing of this frame in its layers can fill: the screen, and what each quad over the kept "
+         "backdrop changes by more than two levels (were every layer over it drawn in one)", "",
+         f"{floors.group(1)} M ({floors.group(2)} M)" if floors else "not measured"),
         ("the window, 540×960, no GPU (`BM_WindowFrame`): frames a second, CPU", "60 at ≤ 35 % of a core", window("540/960")),
         ("the window, 1080×1920, no GPU (`BM_WindowFrame`): frames a second, CPU", "60, ≤ 8 ms", window("1080/1920")),
         ("start scene load to the stage's first update, in-process (`BM_StartUpToFirstStageFrame`)", "≤ 300 ms",

@@ -8,8 +8,11 @@
 // frame drawn through SDL's renderer API, counting the area of every
 // polygon it submits inside the clip (what a GPU rasterises), and again as
 // it drew with every quad whole and no kept picture. Prints one line each
-// (mean over the frames), and with --draws the N nodes that
-// fill the most on each path. --grade lowers the fire to grade index G
+// (mean over the frames), the floors below which no drawing of the same
+// frame can go (the software target counting, over its kept backdrop, the
+// pixels each quad changes by more than two levels, and those where the
+// frame differs from its backdrop), and with --draws the N nodes that fill
+// the most on each path and that change the most. --grade lowers the fire to grade index G
 // (0..5) first; --save-* keep the first measured frame of a path.
 // --window draws one frame in a window through the GPU renderer (a display
 // is needed; Xvfb will do) twice: with quads trimmed and the backdrop's
@@ -42,11 +45,16 @@ public:
             ++n.quads;
         }
     }
+    void VisiblePixels(double pixels) override {
+        visible += pixels;
+        byNode[node_].visible += pixels;
+    }
     struct Node {
         double pixels = 0;
+        double visible = 0;
         long quads = 0;
     };
-    double total = 0;
+    double total = 0, visible = 0;
     std::map<std::string, Node> byNode;
 
 private:
@@ -56,15 +64,23 @@ private:
 struct PathFigures {
     double pixels = 0;  // a frame, mean
     double copied = 0;  // the kept backdrop copied back, a frame (software target)
+    double beyond = 0;   // pixels that differ from the kept backdrop, a frame (software target)
+    double visible = 0;  // pixels the quads over it change, a frame (software target, Counting::Visible)
     double ms = 0;      // drawing a frame, mean
     Tally tally;
 };
 
-// frames drawn, the game moving on between them. The software target
-// counts its own pixels as it goes; with tally (and on the GPU path) every
-// quad is reported to the counter, the software target filling each at
-// once and without its kept picture, so each node's share is its own.
-PathFigures Measure(testing_support::LoadedStage& stage, int frames, const std::string& save, bool tally) {
+enum class Counting {
+    Total,     // the software target counts its own pixels as it goes
+    EachQuad,  // every quad is reported to the counter (always so on the GPU path)
+    Visible,   // the software target also counts what each quad over its kept picture changes
+};
+
+// frames drawn, the game moving on between them. With Counting::EachQuad
+// the software target fills each quad at once and without its kept
+// picture, so each node's share is its own.
+PathFigures Measure(testing_support::LoadedStage& stage, int frames, const std::string& save, Counting counting) {
+    const bool tally = counting == Counting::EachQuad;
     platform::Engine& e = platform::Engine::Get();
     PathFigures f;
     platform::SoftTarget* soft = platform::SoftTarget::For(stage.backend().Renderer());
@@ -79,7 +95,8 @@ PathFigures Measure(testing_support::LoadedStage& stage, int frames, const std::
     }
     // The GPU path draws only the saved frame.
     f.tally.countOnly = !soft && save.empty();
-    if (!soft || tally) platform::Renderer::Main().SetFillCounter(&f.tally);
+    f.tally.countVisible = counting == Counting::Visible;
+    if (!soft || counting != Counting::Total) platform::Renderer::Main().SetFillCounter(&f.tally);
     double seconds = 0, filled = 0;
     for (int i = 0; i < frames; ++i) {
         e.RunFrame();
@@ -89,6 +106,7 @@ PathFigures Measure(testing_support::LoadedStage& stage, int frames, const std::
         if (soft) {
             filled += soft->PixelsFilledLastFrame();
             f.copied += soft->PixelsCopiedLastFrame();
+            if (counting == Counting::Visible) f.beyond += soft->PixelsBeyondKeptPicture();
         }
         if (i == 0 && !save.empty()) {
             platform::Renderer::SaveTarget(stage.backend().Renderer(), save);
@@ -99,6 +117,8 @@ PathFigures Measure(testing_support::LoadedStage& stage, int frames, const std::
     if (soft && tally) soft->SetCaching(true);
     f.pixels = (soft ? filled : f.tally.total) / frames;
     f.copied /= frames;
+    f.beyond /= frames;
+    f.visible = f.tally.visible / frames;
     f.ms = seconds * 1000 / frames;
     return f;
 }
@@ -110,6 +130,16 @@ void PrintDraws(const char* path, const PathFigures& f, int frames, size_t count
     for (size_t i = 0; i < rows.size() && i < count; ++i)
         std::printf("  %-28s %9.3f M px  %6.1f quads\n", rows[i].first.c_str(), rows[i].second.pixels / frames / 1e6,
                     static_cast<double>(rows[i].second.quads) / frames);
+}
+
+// The nodes whose quads change the most over the kept picture.
+void PrintVisible(const PathFigures& f, int frames, size_t count) {
+    std::vector<std::pair<std::string, Tally::Node>> rows(f.tally.byNode.begin(), f.tally.byNode.end());
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.visible > b.second.visible; });
+    std::printf("software target, over its kept picture: the nodes that change the most (a frame)\n");
+    for (size_t i = 0; i < rows.size() && i < count && rows[i].second.visible > 0; ++i)
+        std::printf("  %-28s %9.3f M px changed of %6.3f M px filled\n", rows[i].first.c_str(),
+                    rows[i].second.visible / frames / 1e6, rows[i].second.pixels / frames / 1e6);
 }
 
 int CompareInWindow(const std::string& prefix, int grade) {
@@ -168,16 +198,17 @@ int main(int argc, char** argv) {
     SDL_Renderer* renderer = stage.backend().Renderer();
     SDL_Surface* surface = stage.backend().Surface();
     const double screen = static_cast<double>(surface->w) * surface->h;
-    const PathFigures soft = Measure(stage, frames, saveSoft, false);
-    const PathFigures softDraws = draws > 0 ? Measure(stage, frames, "", true) : PathFigures{};
+    const PathFigures soft = Measure(stage, frames, saveSoft, Counting::Total);
+    const PathFigures softDraws = draws > 0 ? Measure(stage, frames, "", Counting::EachQuad) : PathFigures{};
+    const PathFigures softVisible = Measure(stage, frames, "", Counting::Visible);
     // The same renderer without the software target: every quad goes
     // through SDL_RenderGeometry, as on a GPU.
     platform::SoftTarget::Detach(renderer);
-    const PathFigures gpu = Measure(stage, frames, saveGpu, true);
+    const PathFigures gpu = Measure(stage, frames, saveGpu, Counting::EachQuad);
     // And as the GPU path drew before it trimmed quads and kept a picture.
     platform::Renderer::Main().SetTrimsQuads(false);
     platform::GpuPicture::Main().SetKeeping(false);
-    const PathFigures gpuWhole = Measure(stage, frames, "", true);
+    const PathFigures gpuWhole = Measure(stage, frames, "", Counting::EachQuad);
     platform::Renderer::Main().SetTrimsQuads(true);
     platform::GpuPicture::Main().SetKeeping(true);
     platform::SoftTarget::Attach(renderer, surface);
@@ -188,12 +219,19 @@ int main(int argc, char** argv) {
     std::printf("Filled pixels a frame, the loaded stage at %dx%d (%s):\n", surface->w, surface->h, stage.Describe().c_str());
     std::printf("  software target: %.2f M px (%.2f screens), the kept backdrop copied besides: %.2f M px; %.2f ms a frame\n",
                 soft.pixels / 1e6, soft.pixels / screen, soft.copied / 1e6, soft.ms);
+    std::printf("  over the kept backdrop: the frame differs from it by more than two levels at %.2f M px, and each "
+                "quad drawn over it changes that much %.2f M px together\n",
+                softVisible.beyond / 1e6, softVisible.visible / 1e6);
+    std::printf("  floors: the screen and those, %.2f M px, drawn in layers as the stage is (%.2f M px if every "
+                "layer over the backdrop were drawn in one)\n",
+                (screen + softVisible.visible) / 1e6, (screen + softVisible.beyond) / 1e6);
     std::printf("  GPU path:        %.2f M px (%.2f screens), through SDL's renderer API\n", gpu.pixels / 1e6, gpu.pixels / screen);
     std::printf("  GPU path with every quad whole and no kept picture: %.2f M px (%.2f screens)\n", gpuWhole.pixels / 1e6,
                 gpuWhole.pixels / screen);
     if (draws > 0) {
         PrintDraws("software target, without its kept picture", softDraws, frames, draws);
         PrintDraws("GPU path", gpu, frames, draws);
+        PrintVisible(softVisible, frames, draws);
     }
     return 0;
 }

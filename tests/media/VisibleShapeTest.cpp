@@ -139,7 +139,8 @@ TEST(FillCounter, CoveredPixelsInsideTheClip) {
 class Tally : public FillCounter {
 public:
     void Pixels(double px) override { total += px; }
-    double total = 0;
+    void VisiblePixels(double px) override { visible += px; }
+    double total = 0, visible = 0;
 };
 
 TEST(FillCounter, TheGpuPathSubmitsOnlyWhatCanShow) {
@@ -189,6 +190,62 @@ TEST(FillCounter, TheGpuPathSubmitsOnlyWhatCanShow) {
         EXPECT_EQ(picture(true), picture(false));
         Texture::ReleaseRenderer(renderer);
     }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+// The floor the fill benchmark prints: the software target counts, quad
+// by quad, the pixels each changed by more than two levels; a faint quad
+// fills pixels and changes none.
+TEST(FillCounter, TheSoftTargetCountsThePixelsEachQuadChanges) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 120, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_TRUE(target && renderer);
+    ASSERT_TRUE(SoftTarget::Attach(renderer, target));
+    {
+        DrawContext ctx;
+        ctx.target = renderer;
+        ctx.toScreen = {1, 0, 0, -1, 0, 100};
+        SDL_FillRect(target, nullptr, 0xFF102030u);
+        auto pixels = [&] {
+            std::vector<uint32_t> px;
+            for (int y = 0; y < target->h; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch);
+                px.insert(px.end(), row, row + target->w);
+            }
+            return px;
+        };
+        struct Case {
+            const char* name;
+            Rect area;
+            Color color;
+            bool changes;
+        } cases[] = {
+            {"opaque", {10, 10, 40, 30}, {0.9f, 0.5f, 0.2f, 1}, true},
+            {"translucent, partly over the first", {30, 20, 60, 50}, {0.2f, 0.6f, 0.9f, 0.5f}, true},
+            {"too faint to show", {0, 0, 120, 100}, {1, 1, 1, 0.004f}, false},
+        };
+        for (const Case& c : cases) {
+            const std::vector<uint32_t> before = pixels();
+            Tally tally;
+            tally.countVisible = true;
+            Renderer::Main().SetFillCounter(&tally);
+            ctx.FillRect(c.area, c.color);
+            Renderer::Main().SetFillCounter(nullptr);
+            const std::vector<uint32_t> after = pixels();
+            double changed = 0;
+            for (size_t i = 0; i < before.size(); ++i)
+                for (int shift = 0; shift < 24; shift += 8)
+                    if (std::abs(int((before[i] >> shift) & 0xFF) - int((after[i] >> shift) & 0xFF)) > 2) {
+                        ++changed;
+                        break;
+                    }
+            EXPECT_NEAR(tally.total, c.area.w * c.area.h, 1) << c.name;
+            EXPECT_EQ(tally.visible, changed) << c.name;
+            EXPECT_EQ(changed > 0, c.changes) << c.name;
+        }
+    }
+    SoftTarget::Detach(renderer);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
 }

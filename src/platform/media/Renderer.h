@@ -25,6 +25,11 @@ public:
     // call are its own.
     virtual void BeginDraw(const std::string& node) { (void)node; }
     virtual void Pixels(double pixels) = 0;
+    // With countVisible, the software target also reports, after each
+    // quad's Pixels, how many pixels it changed by more than two levels in
+    // a channel (what drawing it anywhere less would show).
+    virtual void VisiblePixels(double pixels) { (void)pixels; }
+    bool countVisible = false;
     // The GPU path only counts what it would submit (the benchmark of a
     // path it does not draw through).
     bool countOnly = false;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -20,6 +21,30 @@
 namespace platform {
 
 namespace {
+
+// The pixels of area, row after row (for counting what a quad changed).
+std::vector<uint32_t> Rows(const SDL_Surface* s, const SDL_Rect& area) {
+    std::vector<uint32_t> px(static_cast<size_t>(std::max(0, area.w)) * std::max(0, area.h));
+    for (int y = 0; y < area.h; ++y)
+        std::memcpy(px.data() + static_cast<size_t>(y) * area.w,
+                    static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(area.y + y) * s->pitch + area.x * 4,
+                    static_cast<size_t>(area.w) * 4);
+    return px;
+}
+
+// How many of the pixels differ by more than two levels in a colour channel.
+int64_t PixelsChanged(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    int64_t changed = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)) > 2) {
+                ++changed;
+                break;
+            }
+    }
+    return changed;
+}
 
 // Never destroyed: back ends held in statics detach during exit, after
 // this list would otherwise be gone.
@@ -423,6 +448,12 @@ void SoftTarget::ReplayDeferred() {
     deferred_.clear();
 }
 
+double SoftTarget::PixelsBeyondKeptPicture() const {
+    if (!cacheValid_) return 0;
+    const SDL_Rect all{0, 0, surface_->w, surface_->h};
+    return static_cast<double>(PixelsChanged(cache_, Rows(surface_, all)));
+}
+
 void SoftTarget::Snapshot(size_t quads) {
     FillPending();
     ClearNow();
@@ -513,6 +544,22 @@ void SoftTarget::Fill(const SoftQuad& quad, const SDL_Rect* clip) {
     if (FillCounter* counter = Renderer::Main().fillCounter()) {
         // Counted quad by quad: filled at once.
         const double before = filled_;
+        if (counter->countVisible) {
+            // The kept picture goes back in first: what the quad changes
+            // is counted against the frame as it stands.
+            if (copyPending_) {
+                Pending waiting = std::move(pending_.back());
+                pending_.pop_back();
+                FillPending();
+                pending_.push_back(std::move(waiting));
+            }
+            const SDL_Rect area{p.bounds.x, p.y0, p.bounds.w, p.y1 - p.y0};
+            const std::vector<uint32_t> was = Rows(surface_, area);
+            FillPending();
+            counter->Pixels(filled_ - before);
+            counter->VisiblePixels(static_cast<double>(PixelsChanged(was, Rows(surface_, area))));
+            return;
+        }
         FillPending();
         counter->Pixels(filled_ - before);
         return;

@@ -88,6 +88,9 @@ public:
     double PixelsFilledLastFrame() const { return filledLastFrame_; }
     // Pixels the last frame copied from the kept picture.
     double PixelsCopiedLastFrame() const { return copiedLastFrame_; }
+    // The pixels of the target now that differ from the kept picture by
+    // more than two levels in a colour channel (0 when none is kept).
+    double PixelsBeyondKeptPicture() const;
     // Whether a frame's leading run is kept as a picture (on by default).
     void SetCaching(bool on);
     // Threads that fill a frame's quads, band by band (0: by the target's
