@@ -123,23 +123,22 @@ PathFigures Measure(testing_support::LoadedStage& stage, int frames, const std::
     return f;
 }
 
-void PrintDraws(const char* path, const PathFigures& f, int frames, size_t count) {
+// The N nodes that fill the most, or (changed) that change the most over
+// the kept picture, with what they fill.
+void PrintDraws(const char* path, const PathFigures& f, int frames, size_t count, bool changed = false) {
     std::vector<std::pair<std::string, Tally::Node>> rows(f.tally.byNode.begin(), f.tally.byNode.end());
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.pixels > b.second.pixels; });
-    std::printf("%s: the nodes that fill the most (a frame)\n", path);
-    for (size_t i = 0; i < rows.size() && i < count; ++i)
-        std::printf("  %-28s %9.3f M px  %6.1f quads\n", rows[i].first.c_str(), rows[i].second.pixels / frames / 1e6,
-                    static_cast<double>(rows[i].second.quads) / frames);
-}
-
-// The nodes whose quads change the most over the kept picture.
-void PrintVisible(const PathFigures& f, int frames, size_t count) {
-    std::vector<std::pair<std::string, Tally::Node>> rows(f.tally.byNode.begin(), f.tally.byNode.end());
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.visible > b.second.visible; });
-    std::printf("software target, over its kept picture: the nodes that change the most (a frame)\n");
-    for (size_t i = 0; i < rows.size() && i < count && rows[i].second.visible > 0; ++i)
-        std::printf("  %-28s %9.3f M px changed of %6.3f M px filled\n", rows[i].first.c_str(),
-                    rows[i].second.visible / frames / 1e6, rows[i].second.pixels / frames / 1e6);
+    auto measure = [changed](const Tally::Node& n) { return changed ? n.visible : n.pixels; };
+    std::sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) { return measure(a.second) > measure(b.second); });
+    std::printf("%s: the nodes that %s the most (a frame)\n", path, changed ? "change" : "fill");
+    for (size_t i = 0; i < rows.size() && i < count && measure(rows[i].second) > 0; ++i) {
+        const Tally::Node& n = rows[i].second;
+        if (changed)
+            std::printf("  %-28s %9.3f M px changed of %6.3f M px filled\n", rows[i].first.c_str(), n.visible / frames / 1e6,
+                        n.pixels / frames / 1e6);
+        else
+            std::printf("  %-28s %9.3f M px  %6.1f quads\n", rows[i].first.c_str(), n.pixels / frames / 1e6,
+                        static_cast<double>(n.quads) / frames);
+    }
 }
 
 int CompareInWindow(const std::string& prefix, int grade) {
@@ -231,7 +230,7 @@ int main(int argc, char** argv) {
     if (draws > 0) {
         PrintDraws("software target, without its kept picture", softDraws, frames, draws);
         PrintDraws("GPU path", gpu, frames, draws);
-        PrintVisible(softVisible, frames, draws);
+        PrintDraws("software target, over its kept picture", softVisible, frames, draws, true);
     }
     return 0;
 }
